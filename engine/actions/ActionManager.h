@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs every action of every node. Targets are stepped in the order they first got an action,
+// and each target's actions in the order they were run; actions added or removed during a step
+// are handled safely. A paused target's actions do not advance.
+class ActionManager {
+public:
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    void removeAllActions();
+
+    void update(float dt);  // dt already scaled
+
+private:
+    struct TargetEntry {
+        Node* target;
+        std::vector<RefPtr<Action>> actions;
+        bool paused = false;
+        bool removed = false;
+    };
+    std::vector<TargetEntry> _targets;
+    bool _updating = false;
+};
+
+}  // namespace engine

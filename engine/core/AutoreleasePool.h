@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+// Holds one reference to each autoreleased object until the next drain (end of every frame,
+// and after each scripted step in tests).
+class AutoreleasePool {
+public:
+    static AutoreleasePool* getInstance();
+
+    void addObject(Ref* object);
+    // Releases every object added so far. Objects autoreleased during the drain (by destructors)
+    // are released in the same drain.
+    void drain();
+    bool contains(const Ref* object) const;
+    size_t size() const { return _objects.size(); }
+
+private:
+    std::vector<Ref*> _objects;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// Per-frame steps and timers, all in scaled time: every callback receives the frame's dt
+// multiplied by the global time scale. Steps run in the order they were registered; changes
+// made during a step (registering, unregistering) take effect safely.
+class Scheduler {
+public:
+    float getTimeScale() const { return _timeScale; }
+    void setTimeScale(float scale) { _timeScale = scale; }
+
+    void scheduleUpdate(Node* target);  // target->update(dt) every frame
+    void unscheduleUpdate(Node* target);
+    void schedule(const std::function<void(float)>& callback, Node* target, float interval,
+                  int repeat, float delay, const std::string& key);
+    void unschedule(const std::string& key, Node* target);
+    void unscheduleAllForTarget(Node* target);
+    bool isScheduled(const std::string& key, const Node* target) const;
+    bool isUpdateScheduled(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    // `dt` is already scaled.
+    void update(float dt);
+    size_t getEntryCount() const;
+    void removeAll();
+
+private:
+    struct Entry {
+        Node* target = nullptr;
+        std::string key;  // empty: the update step
+        std::function<void(float)> callback;
+        float interval = 0, delay = 0, elapsed = 0;
+        int repeat = -1, fired = 0;
+        bool paused = false, removed = false, first = true;
+        unsigned long order = 0;
+    };
+    std::vector<Entry> _entries;
+    unsigned long _nextOrder = 0;
+    float _timeScale = 1;
+    bool _updating = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Size.h"
+
+namespace engine {
+
+enum class ResolutionPolicy { FixedWidth };
+
+// The drawing surface as the game sees it: a frame (screen) size in pixels and a design
+// resolution. With the fixed-width policy the design width spans the screen width and the
+// visible height is ceil(screen height × design width / screen width).
+class View : public Ref {
+public:
+    static View* createWithRect(const std::string& title, const Rect& rect, float frameZoom = 1);
+
+    void setFrameSize(float pixelsWide, float pixelsHigh);  // the screen resized
+    const Size& getFrameSize() const { return _frameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return _designSize; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    float getScaleX() const;  // pixels per design unit
+    const std::string& getTitle() const { return _title; }
+    float getFrameZoom() const { return _frameZoom; }
+
+private:
+    View() = default;
+    std::string _title;
+    Size _frameSize;
+    Size _designSize;
+    float _frameZoom = 1;
+};
+
+}  // namespace engine

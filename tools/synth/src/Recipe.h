@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "NoteEvent.h"
+
+namespace synth {
+
+// A parsed recipe: the notes to render and how to finish the result.
+struct Recipe {
+    int channels = 1;
+    int sampleRate = 44100;
+    double peakDb = -1.0;                 // peak level after normalising
+    std::optional<double> length;         // seconds; default: until the last note has died
+    bool loop = false;                    // tails wrap round to the start; no fades
+    std::optional<long long> loopFrames;  // exact loop length when the recipe is a song
+    double fadeIn = 0.002;
+    double fadeOut = 0.010;
+    std::vector<NoteEvent> notes;
+};
+
+}  // namespace synth
