@@ -34,7 +34,14 @@ private:
         std::vector<RefPtr<Action>> actions;
         bool paused = false;
         bool removed = false;
+        // Run during an update; they join `actions` (and start stepping) at the next frame.
+        std::vector<RefPtr<Action>> added;
     };
+    TargetEntry* findEntry(const Node* target);
+    const TargetEntry* findEntry(const Node* target) const;
+    // Drops the actions and entries emptied while updating.
+    void compact();
+
     std::vector<TargetEntry> _targets;
     bool _updating = false;
 };

@@ -39,15 +39,28 @@ private:
         Node* target = nullptr;
         std::string key;  // empty: the update step
         std::function<void(float)> callback;
-        float interval = 0, delay = 0, elapsed = 0;
+        float interval = 0, delay = 0;
+        double elapsed = 0;  // double: whole frames add up to whole intervals
         int repeat = -1, fired = 0;
         bool paused = false, removed = false, first = true;
         unsigned long order = 0;
     };
     std::vector<Entry> _entries;
+    // Entries registered while update() runs; merged after it so _entries never reallocates
+    // under a running callback.
+    std::vector<Entry> _added;
     unsigned long _nextOrder = 0;
     float _timeScale = 1;
     bool _updating = false;
+
+    Entry* findEntry(const std::string& key, const Node* target);
+    void addEntry(Entry entry);
+    template <typename Predicate>
+    void removeWhere(Predicate predicate);
+    void compact();  // drops removed entries and merges _added
+    // Runs one timer entry for this frame; the entry may be unscheduled by its own callback.
+    void runTimer(size_t index, float dt);
+    void fire(size_t index, float dt);
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ public:
     const std::vector<std::string>& getPageFiles() const { return _pageFiles; }
     Texture* getPageTexture(int page) const;
     size_t getGlyphCount() const { return _glyphs.size(); }
+    size_t getKerningCount() const { return _kernings.size(); }
     const std::string& getFace() const { return _face; }
 
 private:

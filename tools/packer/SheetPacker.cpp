@@ -38,10 +38,14 @@ namespace {
         int height = 0;
     };
 
+    // Smallest area wins, but a layout more than twice as long as wide only wins against others
+    // like it: long strips are awkward to look at and push one side towards the size limit.
     bool better(const Layout& candidate, const Layout& best)
     {
         const auto key = [](const Layout& l) {
-            return std::make_tuple(static_cast<long long>(l.width) * l.height, std::max(l.width, l.height), l.width);
+            const bool elongated = std::max(l.width, l.height) > 2 * std::min(l.width, l.height);
+            return std::make_tuple(elongated, static_cast<long long>(l.width) * l.height, std::max(l.width, l.height),
+                l.width);
         };
         return key(candidate) < key(best);
     }

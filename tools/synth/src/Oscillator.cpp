@@ -33,9 +33,15 @@ Oscillator::Oscillator(Wave wave, double duty, double sampleRate, std::uint32_t 
       noise_(seed),
       pluckDamping_(std::clamp(pluckDamping, 0.0, 1.0)) {
     if (wave_ == Wave::Pluck) {
-        const auto length = static_cast<std::size_t>(
-            std::max(2.0, std::round(sampleRate_ / std::max(pluckFrequency, 20.0))));
-        string_.resize(length);
+        // Loop delay = whole samples + the smoothing filter's half-sample share + an all-pass
+        // fraction, so the string rings at the asked pitch instead of the nearest whole period.
+        smoothing_ = 0.5 + 0.5 * pluckDamping_;
+        const double period = sampleRate_ / std::clamp(pluckFrequency, 20.0, sampleRate_ / 8.0);
+        const double filterDelay = 0.5 * smoothing_;
+        const double whole = std::floor(period - filterDelay - 0.1);
+        const double fraction = period - filterDelay - whole;
+        allpass_ = (1.0 - fraction) / (1.0 + fraction);
+        string_.resize(static_cast<std::size_t>(std::max(whole, 2.0)));
         // A softened burst: plain white noise makes the attack sound like a harpsichord.
         double previous = 0.0;
         for (double& s : string_) {
@@ -46,15 +52,14 @@ Oscillator::Oscillator(Wave wave, double duty, double sampleRate, std::uint32_t 
 }
 
 double Oscillator::nextPluck() {
-    const std::size_t next = (stringPos_ + 1) % string_.size();
     const double out = string_[stringPos_];
-    // The two-point average is the string's damping; blending it with the plain sample lets
-    // a recipe choose between a ringing koto (0) and a dull thud (1).
-    const double averaged = 0.5 * (string_[stringPos_] + string_[next]);
-    const double smoothing = 0.5 + 0.5 * pluckDamping_;
-    const double keep = 0.999 - 0.012 * pluckDamping_;
-    string_[stringPos_] = keep * ((1.0 - smoothing) * out + smoothing * averaged);
-    stringPos_ = next;
+    const double smoothed = (1.0 - smoothing_) * out + smoothing_ * 0.5 * (out + previousOut_);
+    const double tuned = allpass_ * smoothed + allpassIn_ - allpass_ * allpassOut_;
+    allpassIn_ = smoothed;
+    allpassOut_ = tuned;
+    previousOut_ = out;
+    string_[stringPos_] = (0.999 - 0.012 * pluckDamping_) * tuned;
+    stringPos_ = (stringPos_ + 1) % string_.size();
     return out;
 }
 

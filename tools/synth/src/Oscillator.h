@@ -30,6 +30,11 @@ private:
     std::vector<double> string_;
     std::size_t stringPos_ = 0;
     double pluckDamping_;
+    double smoothing_ = 0.5;
+    double allpass_ = 0.0;  // fractional-delay coefficient that tunes the string exactly
+    double previousOut_ = 0.0;
+    double allpassIn_ = 0.0;
+    double allpassOut_ = 0.0;
 };
 
 }  // namespace synth

@@ -1,0 +1,194 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+// Stopping or releasing an action can run game code (destructors of captured objects, game
+// actions' stop()), which may call back into the manager. So an action is always taken out of
+// the tables first and stopped or released afterwards, and no reference into _targets is kept
+// across such a call. While updating, slots are cleared instead of erased (indexes stay valid)
+// and new actions wait in `added`; compact() tidies both up after the frame's step.
+
+namespace engine {
+
+namespace {
+
+bool contains(const std::vector<RefPtr<Action>>& actions, const Action* action) {
+    return std::any_of(actions.begin(), actions.end(),
+                       [action](const RefPtr<Action>& a) { return a.get() == action; });
+}
+
+}  // namespace
+
+ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) {
+    if (!target) return nullptr;
+    for (TargetEntry& entry : _targets) {
+        if (entry.target == target && !entry.removed) return &entry;
+    }
+    return nullptr;
+}
+
+const ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) const {
+    return const_cast<ActionManager*>(this)->findEntry(target);
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    RefPtr<Action> keep(action);
+    TargetEntry* entry = findEntry(target);
+    if (!entry) {
+        _targets.push_back(TargetEntry{target, {}, paused, false, {}});
+        entry = &_targets.back();
+    } else {
+        if (contains(entry->actions, action) || contains(entry->added, action)) return;
+        // A target paused by the node keeps its state; a node off the stage pauses it.
+        entry->paused = entry->paused || paused;
+    }
+    if (_updating) {
+        entry->added.push_back(keep);
+    } else {
+        entry->actions.push_back(keep);
+    }
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    RefPtr<Action> removed;
+    auto takeFrom = [&](TargetEntry& entry) {
+        for (auto* list : {&entry.actions, &entry.added}) {
+            auto it = std::find_if(list->begin(), list->end(),
+                                   [action](const RefPtr<Action>& a) { return a.get() == action; });
+            if (it == list->end()) continue;
+            removed = std::move(*it);
+            if (!_updating || list == &entry.added) list->erase(it);
+            return true;
+        }
+        return false;
+    };
+    TargetEntry* entry = findEntry(action->getOriginalTarget());
+    if (!entry || !takeFrom(*entry)) {
+        for (TargetEntry& candidate : _targets) {
+            if (!candidate.removed && takeFrom(candidate)) break;
+        }
+    }
+    if (!removed) return;
+    if (!_updating) compact();
+    removed->stop();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    TargetEntry* entry = findEntry(target);
+    if (!entry) return;
+    std::vector<RefPtr<Action>> removed;
+    removed.reserve(entry->actions.size() + entry->added.size());
+    for (RefPtr<Action>& action : entry->actions) {
+        if (action) removed.push_back(std::move(action));
+    }
+    for (RefPtr<Action>& action : entry->added) removed.push_back(std::move(action));
+    entry->added.clear();
+    // The node may be dying: forget the pointer so a new node at the same address starts afresh.
+    entry->target = nullptr;
+    entry->removed = true;
+    if (!_updating) compact();
+    for (RefPtr<Action>& action : removed) action->stop();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (tag == Action::INVALID_TAG) return;
+    if (Action* action = getActionByTag(tag, target)) removeAction(action);
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    if (tag == Action::INVALID_TAG) return;
+    while (Action* action = getActionByTag(tag, target)) removeAction(action);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (tag == Action::INVALID_TAG) return nullptr;
+    const TargetEntry* entry = findEntry(target);
+    if (!entry) return nullptr;
+    for (const auto* list : {&entry->actions, &entry->added}) {
+        for (const RefPtr<Action>& action : *list) {
+            if (action && action->getTag() == tag) return action.get();
+        }
+    }
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const TargetEntry* entry = findEntry(target);
+    if (!entry) return 0;
+    size_t count = entry->added.size();
+    for (const RefPtr<Action>& action : entry->actions) count += action ? 1 : 0;
+    return count;
+}
+
+size_t ActionManager::getNumberOfRunningActions() const {
+    size_t count = 0;
+    for (const TargetEntry& entry : _targets) {
+        if (!entry.removed) count += getNumberOfRunningActionsInTarget(entry.target);
+    }
+    return count;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (TargetEntry* entry = findEntry(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (TargetEntry* entry = findEntry(target)) entry->paused = false;
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    targets.reserve(_targets.size());
+    for (const TargetEntry& entry : _targets) {
+        if (!entry.removed) targets.push_back(entry.target);
+    }
+    for (Node* target : targets) removeAllActionsFromTarget(target);
+}
+
+void ActionManager::update(float dt) {
+    if (_updating) return;
+    _updating = true;
+    const size_t targetCount = _targets.size();
+    for (size_t i = 0; i < targetCount; ++i) {
+        if (_targets[i].removed || _targets[i].paused) continue;
+        // Held so that an action removing its own node (RemoveSelf) cannot destroy it mid-step.
+        RefPtr<Node> keepTarget(_targets[i].target);
+        for (size_t j = 0; j < _targets[i].actions.size(); ++j) {
+            if (_targets[i].removed || _targets[i].paused) break;
+            RefPtr<Action> action = _targets[i].actions[j];
+            if (!action) continue;
+            action->step(dt);
+            if (!action->isDone()) continue;
+            TargetEntry& entry = _targets[i];
+            if (entry.removed || entry.actions[j] != action) continue;  // removed by its own step
+            entry.actions[j] = nullptr;
+            action->stop();
+        }
+    }
+    _updating = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    for (TargetEntry& entry : _targets) {
+        auto& actions = entry.actions;
+        actions.erase(std::remove_if(actions.begin(), actions.end(),
+                                     [](const RefPtr<Action>& a) { return !a; }),
+                      actions.end());
+        for (RefPtr<Action>& action : entry.added) actions.push_back(std::move(action));
+        entry.added.clear();
+    }
+    _targets.erase(std::remove_if(_targets.begin(), _targets.end(),
+                                  [](const TargetEntry& entry) {
+                                      return entry.removed || entry.actions.empty();
+                                  }),
+                   _targets.end());
+}
+
+}  // namespace engine

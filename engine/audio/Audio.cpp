@@ -1,0 +1,74 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+bool clampVolume(float volume, float& out) {
+    if (std::isnan(volume)) return false;
+    out = std::clamp(volume, 0.0f, 1.0f);
+    return true;
+}
+
+}  // namespace
+
+Audio* Audio::getInstance() {
+    static Audio instance;
+    return &instance;
+}
+
+Audio::Audio() : _backend(std::make_unique<RecordingAudioBackend>()) {}
+
+void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
+    // There is always a backend, so every call below can go straight to it.
+    _backend = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+}
+
+// A name the search paths do not find is passed on as it is: the backend decides (a real one
+// cannot open it and stays silent; the recording one still logs the call).
+std::string Audio::resolve(const std::string& file) const {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    return path.empty() ? file : path;
+}
+
+void Audio::preloadBackgroundMusic(const std::string& file) {
+    if (!file.empty()) _backend->preloadMusic(resolve(file));
+}
+
+void Audio::playBackgroundMusic(const std::string& file, bool loop) {
+    if (!file.empty()) _backend->playMusic(resolve(file), loop);
+}
+
+void Audio::stopBackgroundMusic() { _backend->stopMusic(); }
+void Audio::pauseBackgroundMusic() { _backend->pauseMusic(); }
+void Audio::resumeBackgroundMusic() { _backend->resumeMusic(); }
+bool Audio::isBackgroundMusicPlaying() const { return _backend->isMusicPlaying(); }
+
+void Audio::setBackgroundMusicVolume(float volume) {
+    if (clampVolume(volume, volume)) _backend->setMusicVolume(volume);
+}
+
+float Audio::getBackgroundMusicVolume() const { return _backend->getMusicVolume(); }
+
+void Audio::preloadEffect(const std::string& file) {
+    if (!file.empty()) _backend->preloadEffect(resolve(file));
+}
+
+void Audio::playEffect(const std::string& file) {
+    if (!file.empty()) _backend->playEffect(resolve(file));
+}
+
+void Audio::setEffectsVolume(float volume) {
+    if (clampVolume(volume, volume)) _backend->setEffectsVolume(volume);
+}
+
+float Audio::getEffectsVolume() const { return _backend->getEffectsVolume(); }
+void Audio::stopAllEffects() { _backend->stopAllEffects(); }
+
+}  // namespace engine

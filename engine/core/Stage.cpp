@@ -1,0 +1,235 @@
+#include "engine/core/Stage.h"
+
+#include <algorithm>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/AffineTransform.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+constexpr Size DEFAULT_VISIBLE_SIZE{480, 800};
+constexpr double DEFAULT_ANIMATION_INTERVAL = 1.0 / 60.0;
+}  // namespace
+
+Stage* Stage::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach the stage's managers.
+    static Stage* const instance = new Stage();
+    return instance;
+}
+
+ActionManager* Stage::getActionManager() {
+    static ActionManager* const manager = new ActionManager();  // never destroyed, as the stage
+    return manager;
+}
+
+TouchDispatcher* Stage::getTouchDispatcher() { return TouchDispatcher::getInstance(); }
+
+// ---- scene stack ----
+
+void Stage::runWithScene(Scene* scene) {
+    if (_stack.empty())
+        pushScene(scene);
+    else
+        replaceScene(scene);
+}
+
+void Stage::pushScene(Scene* scene) {
+    if (!scene) return;
+    _stack.emplace_back(scene);
+    _nextScene = scene;
+    _sceneSwitchPending = true;
+}
+
+void Stage::popScene() {
+    if (_stack.empty()) return;
+    RefPtr<Scene> popped = std::move(_stack.back());
+    _stack.pop_back();
+    _nextScene = _stack.empty() ? nullptr : _stack.back();
+    _sceneSwitchPending = true;
+    if (popped == _runningScene) {
+        popped->onExit();
+        _runningScene = nullptr;
+    }
+    popped->cleanup();
+    if (_stack.empty()) end();
+    // `popped` goes out of scope here: the scene dies now unless someone else holds it.
+}
+
+void Stage::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (_stack.empty()) {
+        pushScene(scene);
+        return;
+    }
+    RefPtr<Scene> keep(scene);  // the caller's scene survives the old one's teardown
+    RefPtr<Scene> replaced = std::move(_stack.back());
+    _stack.back() = scene;
+    _nextScene = scene;
+    _sceneSwitchPending = true;
+    if (replaced == scene) return;
+    if (replaced == _runningScene) {
+        replaced->onExit();
+        _runningScene = nullptr;
+    }
+    replaced->cleanup();
+}
+
+void Stage::end() { _ended = true; }
+
+void Stage::applyPendingScene() {
+    if (!_sceneSwitchPending) return;
+    _sceneSwitchPending = false;
+    RefPtr<Scene> next = _stack.empty() ? nullptr : _stack.back();
+    _nextScene = nullptr;
+    if (next == _runningScene) return;
+    // The old scene stays on the stack (it was pushed over): it leaves the stage, paused.
+    if (_runningScene) _runningScene->onExit();
+    _runningScene = next;
+    if (_runningScene) _runningScene->onEnter();
+}
+
+// ---- view ----
+
+void Stage::setView(View* view) { _view = view; }
+
+Size Stage::getVisibleSize() const { return _view ? _view->getVisibleSize() : DEFAULT_VISIBLE_SIZE; }
+
+Vec2 Stage::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+
+// ---- frame loop ----
+
+void Stage::stopAnimation() { _animating = false; }
+
+void Stage::startAnimation() {
+    _animating = true;
+    _skipNextDelta = true;
+}
+
+void Stage::setRenderer(Renderer* renderer) { _renderer = renderer; }
+
+int Stage::getDrawCallCount() const { return _renderer ? _renderer->getDrawCallCount() : 0; }
+
+void Stage::mainLoop(double measuredSeconds) {
+    applyPendingScene();
+    dispatchInput();
+    if (!_animating) {
+        AutoreleasePool::getInstance()->drain();
+        return;
+    }
+
+    double seconds = _skipNextDelta ? _animationInterval : std::max(0.0, measuredSeconds);
+    _skipNextDelta = false;
+    const float dt = static_cast<float>(seconds) * _scheduler.getTimeScale();
+
+    getActionManager()->update(dt);
+    _scheduler.update(dt);
+
+    if (_renderer && _renderer->isDrawing()) {
+        _renderer->beginFrame(getVisibleSize(), Color4B{0, 0, 0, 255});
+        if (_runningScene) {
+            RefPtr<Scene> drawing = _runningScene;
+            drawing->visit(*_renderer, AffineTransform::IDENTITY, 1);
+        }
+        _renderer->endFrame();
+    }
+
+    AutoreleasePool::getInstance()->drain();
+    ++_totalFrames;
+}
+
+// ---- input ----
+
+void Stage::postTouch(TouchPhase phase, int touchId, const Vec2& designPoint) {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _input.push_back(InputEvent{InputEvent::TouchEvent, phase, touchId, designPoint, false});
+}
+
+void Stage::postBackKey() {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _input.push_back(InputEvent{InputEvent::Back, TouchPhase::Began, 0, Vec2::ZERO, false});
+}
+
+void Stage::postFocus(bool focused) {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _input.push_back(InputEvent{InputEvent::Focus, TouchPhase::Began, 0, Vec2::ZERO, focused});
+}
+
+void Stage::performInFrameThread(std::function<void()> work) {
+    if (!work) return;
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _queued.push_back(std::move(work));
+}
+
+void Stage::dispatchInput() {
+    // Taken out under the lock; what the callbacks post now waits for the next frame.
+    std::vector<std::function<void()>> work;
+    std::vector<InputEvent> input;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        if (_queued.empty() && _input.empty()) return;
+        work.swap(_queued);
+        input.swap(_input);
+    }
+    for (auto& job : work) job();
+    for (const InputEvent& event : input) {
+        switch (event.kind) {
+            case InputEvent::TouchEvent:
+                getTouchDispatcher()->dispatch(event.phase, event.touchId, event.point);
+                break;
+            case InputEvent::Back:
+                // A copy: the handler may replace itself.
+                if (auto handler = _backKeyHandler) handler();
+                break;
+            case InputEvent::Focus:
+                if (auto handler = _focusHandler) handler(event.focused);
+                break;
+        }
+    }
+}
+
+void Stage::reset() {
+    // Scenes first, so their nodes unregister from the managers while those still work.
+    if (_runningScene) _runningScene->onExit();
+    std::vector<RefPtr<Scene>> scenes;
+    scenes.swap(_stack);
+    if (_runningScene && std::find(scenes.begin(), scenes.end(), _runningScene) == scenes.end())
+        scenes.push_back(_runningScene);
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _sceneSwitchPending = false;
+    for (auto& scene : scenes) scene->cleanup();
+    scenes.clear();
+
+    std::vector<std::function<void()>> work;
+    std::vector<InputEvent> input;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        work.swap(_queued);
+        input.swap(_input);
+    }
+    work.clear();
+    _backKeyHandler = nullptr;
+    _focusHandler = nullptr;
+
+    AutoreleasePool::getInstance()->drain();
+    _scheduler.removeAll();
+    getActionManager()->removeAllActions();
+    getTouchDispatcher()->removeAllListeners();
+    AutoreleasePool::getInstance()->drain();
+
+    _scheduler.setTimeScale(1);
+    _animationInterval = DEFAULT_ANIMATION_INTERVAL;
+    _animating = true;
+    _skipNextDelta = false;
+    _totalFrames = 0;
+    _ended = false;
+    // The renderer belongs to whoever set it and may be gone by the next run.
+    _renderer = nullptr;
+}
+
+}  // namespace engine

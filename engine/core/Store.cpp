@@ -1,0 +1,262 @@
+#include "engine/core/Store.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+
+// File layout, one record a line:
+//   twinstalks-store 1
+//   b <key> 0|1
+//   i <key> <decimal int>
+//   sum <16 hex digits>
+// Keys are percent-escaped so that any bytes survive a line-based file. The last line holds the
+// FNV-1a hash of every byte before it: a truncated or scribbled file fails the check.
+namespace {
+
+constexpr char HEADER[] = "twinstalks-store 1\n";
+constexpr char SUM_PREFIX[] = "sum ";
+constexpr char FILE_NAME[] = "store.txt";
+constexpr size_t MAX_FILE_BYTES = 16u << 20;
+
+uint64_t fnv1a(const char* data, size_t size) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+bool isPlain(unsigned char c) { return c > 0x20 && c < 0x7f && c != '%' && c != '='; }
+
+void appendEscaped(std::string& out, const std::string& key) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    for (unsigned char c : key) {
+        if (isPlain(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unescape(std::string_view text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '%') {
+            if (i + 2 >= text.size()) return false;
+            const int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+            if (high < 0 || low < 0) return false;
+            const unsigned char decoded = static_cast<unsigned char>(high * 16 + low);
+            // Only one spelling per key: a byte that would be written plainly must not be escaped.
+            if (isPlain(decoded)) return false;
+            out += static_cast<char>(decoded);
+            i += 2;
+        } else if (isPlain(c)) {
+            out += static_cast<char>(c);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string hex64(uint64_t value) {
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+bool parseRecord(std::string_view line, std::map<std::string, Store::Value>& out) {
+    if (line.size() < 4 || line[1] != ' ') return false;
+    const char type = line[0];
+    if (type != 'b' && type != 'i') return false;
+    const size_t keyEnd = line.find(' ', 2);
+    if (keyEnd == std::string_view::npos) return false;
+    std::string key;
+    if (!unescape(line.substr(2, keyEnd - 2), key)) return false;
+    const std::string_view valueText = line.substr(keyEnd + 1);
+    Store::Value value{type == 'b', 0};
+    if (value.isBool) {
+        if (valueText != "0" && valueText != "1") return false;
+        value.number = valueText == "1";
+    } else {
+        if (valueText.empty() || valueText[0] == '+') return false;
+        const char* end = valueText.data() + valueText.size();
+        auto [ptr, error] = std::from_chars(valueText.data(), end, value.number);
+        if (error != std::errc() || ptr != end) return false;
+    }
+    return out.emplace(std::move(key), value).second;  // a repeated key is damage
+}
+
+bool writeFileDurably(const std::string& path, const std::string& contents) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    // Makes the rename itself durable; the data is already safe if this fails.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return true;
+}
+
+}  // namespace
+
+Store* Store::getInstance() {
+    static Store instance;
+    return &instance;
+}
+
+void Store::open(const std::string& directory) {
+    _values.clear();
+    _dirty = false;
+    _path.clear();
+    if (directory.empty()) return;
+
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    _path = (std::filesystem::path(directory) / FILE_NAME).string();
+    if (!std::filesystem::is_regular_file(_path, error)) return;
+    const auto size = std::filesystem::file_size(_path, error);
+    if (error || size > MAX_FILE_BYTES) return;
+
+    std::FILE* file = std::fopen(_path.c_str(), "rb");
+    if (!file) return;
+    std::string text(static_cast<size_t>(size), '\0');
+    const size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    text.resize(got);
+    std::map<std::string, Value> values;
+    if (parse(text, values)) _values = std::move(values);
+}
+
+bool Store::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second.number != 0;
+}
+
+void Store::setBoolForKey(const std::string& key, bool value) {
+    auto it = _values.find(key);
+    if (it != _values.end() && it->second.isBool && it->second.number == int(value) && !_dirty)
+        return;
+    _values[key] = Value{true, value ? 1 : 0};
+    _dirty = true;
+    flush();
+}
+
+int Store::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second.number;
+}
+
+void Store::setIntegerForKey(const std::string& key, int value) {
+    auto it = _values.find(key);
+    if (it != _values.end() && !it->second.isBool && it->second.number == value && !_dirty) return;
+    _values[key] = Value{false, value};
+    _dirty = true;
+    flush();
+}
+
+bool Store::hasKey(const std::string& key) const { return _values.count(key) != 0; }
+
+void Store::removeKey(const std::string& key) {
+    if (_values.erase(key) == 0 && !_dirty) return;
+    _dirty = true;
+    flush();
+}
+
+std::vector<std::string> Store::keys() const {
+    std::vector<std::string> result;
+    result.reserve(_values.size());
+    for (const auto& [key, value] : _values) result.push_back(key);
+    return result;
+}
+
+bool Store::flush() {
+    if (_path.empty()) {
+        _dirty = false;  // memory-only: nothing to write
+        return true;
+    }
+    if (!writeFileDurably(_path, serialise(_values))) {
+        _dirty = true;
+        return false;
+    }
+    _dirty = false;
+    return true;
+}
+
+void Store::clearInMemory() {
+    _values.clear();
+    _dirty = false;
+}
+
+std::string Store::serialise(const std::map<std::string, Value>& values) {
+    std::string text = HEADER;
+    for (const auto& [key, value] : values) {
+        text += value.isBool ? "b " : "i ";
+        appendEscaped(text, key);
+        text += ' ';
+        text += value.isBool ? (value.number ? "1" : "0") : std::to_string(value.number);
+        text += '\n';
+    }
+    text += SUM_PREFIX;
+    text += hex64(fnv1a(text.data(), text.size() - (sizeof SUM_PREFIX - 1)));
+    text += '\n';
+    return text;
+}
+
+bool Store::parse(const std::string& text, std::map<std::string, Value>& out) {
+    out.clear();
+    constexpr size_t headerSize = sizeof HEADER - 1;
+    constexpr size_t sumLineSize = sizeof SUM_PREFIX - 1 + 16 + 1;
+    if (text.size() < headerSize + sumLineSize || text.compare(0, headerSize, HEADER) != 0)
+        return false;
+    if (text.back() != '\n') return false;
+
+    const size_t sumStart = text.size() - sumLineSize;
+    if (text[sumStart - 1] != '\n' || text.compare(sumStart, sizeof SUM_PREFIX - 1, SUM_PREFIX) != 0)
+        return false;
+    if (text.compare(sumStart + sizeof SUM_PREFIX - 1, 16, hex64(fnv1a(text.data(), sumStart))) != 0)
+        return false;
+
+    std::map<std::string, Value> values;
+    size_t lineStart = headerSize;
+    while (lineStart < sumStart) {
+        const size_t lineEnd = text.find('\n', lineStart);  // found: text[sumStart - 1] is '\n'
+        if (!parseRecord(std::string_view(text).substr(lineStart, lineEnd - lineStart), values))
+            return false;
+        lineStart = lineEnd + 1;
+    }
+    out = std::move(values);
+    return true;
+}
+
+}  // namespace engine

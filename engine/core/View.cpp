@@ -1,0 +1,37 @@
+#include "engine/core/View.h"
+
+#include <cmath>
+
+namespace engine {
+
+View* View::createWithRect(const std::string& title, const Rect& rect, float frameZoom) {
+    View* view = new View();
+    view->_title = title;
+    view->_frameSize = rect.size;
+    view->_frameZoom = frameZoom;
+    view->autorelease();
+    return view;
+}
+
+void View::setFrameSize(float pixelsWide, float pixelsHigh) { _frameSize = Size(pixelsWide, pixelsHigh); }
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    _designSize = Size(width, height);
+}
+
+Size View::getVisibleSize() const {
+    if (_designSize.width <= 0) return _frameSize;
+    if (_frameSize.width <= 0 || _frameSize.height <= 0) return _designSize;
+    // In double the product of two whole sizes is exact, so an exact quotient is not pushed
+    // up by rounding noise (480 x 800 on 480 x 800 stays 800).
+    const double height = std::ceil(static_cast<double>(_frameSize.height) * _designSize.width /
+                                    _frameSize.width);
+    return Size(_designSize.width, static_cast<float>(height));
+}
+
+float View::getScaleX() const {
+    if (_designSize.width <= 0 || _frameSize.width <= 0) return 1;
+    return _frameSize.width / _designSize.width;
+}
+
+}  // namespace engine

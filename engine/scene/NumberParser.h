@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+// Strict number reading for loader text: the whole string must be the number (no spaces, no
+// trailing characters), finite and within ±`limit`. Data files are untrusted, so anything else
+// is rejected rather than guessed at.
+class NumberParser {
+public:
+    static constexpr float DEFAULT_LIMIT = 1.0e6f;
+
+    static bool parseFloat(std::string_view text, float& out, float limit = DEFAULT_LIMIT);
+    static bool parseInteger(std::string_view text, int64_t& out);
+    // Removes spaces and tabs at both ends.
+    static std::string_view trim(std::string_view text);
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/scene/RenderTexture.h"
+
+#include <cmath>
+
+#include "engine/core/Stage.h"
+#include "engine/core/View.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Orientation: a render target is stored like every other texture, top row first (v down).
+// Renderers draw into it with the same mapping as onto the screen (design y up, the top of the
+// design area in row 0), so the picture is already upright and the sprite shows it unflipped.
+
+RenderTexture* RenderTexture::create(float width, float height) {
+    RenderTexture* texture = new RenderTexture();
+    if (!texture->initWithSize(width, height)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool RenderTexture::initWithSize(float width, float height) {
+    if (!Node::init()) return false;
+    if (!(width > 0) || !(height > 0)) return false;
+    View* view = Stage::getInstance()->getView();
+    float scale = view ? view->getScaleX() : 1.0f;
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
+    double pixelsWide = std::ceil(static_cast<double>(width) * scale);
+    double pixelsHigh = std::ceil(static_cast<double>(height) * scale);
+    if (pixelsWide > Texture::MAX_SIZE || pixelsHigh > Texture::MAX_SIZE) return false;
+    Texture* target =
+        Texture::createRenderTarget(static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh));
+    if (!target) return false;
+    Sprite* sprite = Sprite::createWithTexture(target);
+    if (!sprite) return false;
+    _texture = target;
+    _sprite = sprite;
+
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Size(width, height));
+    // The target has screen pixels; the sprite spans the design size whatever the scale.
+    sprite->setContentSize(Size(width, height));
+    sprite->setPosition(width * 0.5f, height * 0.5f);
+    addChild(sprite);
+    return true;
+}
+
+void RenderTexture::begin() {
+    if (_begun) return;
+    Renderer* renderer = Stage::getInstance()->getRenderer();
+    if (!renderer || !renderer->isDrawing()) return;
+    renderer->beginTarget(_texture.get(), getContentSize(), false, Color4B{0, 0, 0, 0});
+    _begun = true;
+}
+
+void RenderTexture::beginWithClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (_begun) return;
+    Renderer* renderer = Stage::getInstance()->getRenderer();
+    if (!renderer || !renderer->isDrawing()) return;
+    renderer->beginTarget(_texture.get(), getContentSize(), true, Color4B{r, g, b, a});
+    _begun = true;
+}
+
+void RenderTexture::end() {
+    if (!_begun) return;
+    _begun = false;
+    if (Renderer* renderer = Stage::getInstance()->getRenderer()) renderer->endTarget();
+    ++_renderCount;
+}
+
+void RenderTexture::clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+RenderTexture::~RenderTexture() {
+    // Never leave the renderer drawing into a texture that is about to die.
+    if (_begun) end();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/core/Stage.h"
+#include "engine/core/View.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/app/SoundManager.h"
+#include "game/app/HomeScene.h"
+#include "game/play/GameScene.h"
+
+using namespace engine;
+
+const char* const AppDelegate::SHEETS[4] = {"ui.plist", "ui2.plist", "ui3.plist", "chars.plist"};
+
+const char* const AppDelegate::EFFECTS[19] = {
+    "breath.mp3",       "click.mp3",       "gameover.mp3",       "highscore.mp3",   "hit_bamboo.mp3",
+    "hit_bird.mp3",     "hit_eggsnake.mp3", "hit_fox.mp3",       "hit_monkey.mp3",  "hit_tortoise.mp3",
+    "hit_watermelon.mp3", "jump.mp3",      "monkeythrow.mp3",    "powerup1_on.mp3", "powerup2_on.mp3",
+    "powerup3_on.mp3",  "shield_off.mp3",  "shield_on.mp3",      "throw.mp3"};
+
+void AppDelegate::initGLContextAttrs() {
+    Application::setSurfaceAttributes(SurfaceAttributes{8, 8, 8, 8, 24, 8});
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Stage* stage = Stage::getInstance();
+    if (!stage->getView()) {
+        stage->setView(View::createWithRect("My Game", Rect(0, 0, 320, 512), 1.0f));
+    }
+    stage->getView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, ResolutionPolicy::FixedWidth);
+    stage->setAnimationInterval(FRAME_INTERVAL);
+    // The back key and focus changes arrive through the stage's input queue, on the frame loop.
+    stage->setBackKeyHandler([] { GameScene::dispatchBackKey(); });
+    stage->setFocusHandler([this](bool focused) {
+        if (focused) {
+            applicationWillEnterForeground();
+        } else {
+            applicationDidEnterBackground();
+        }
+    });
+
+    SoundManager* sound = SoundManager::sharedSoundManager();
+    for (const char* effect : EFFECTS) sound->preloadSound(effect);
+    sound->preloadMusic(MUSIC);
+
+    // Missing sheets are not checked here: a missing frame later yields a sprite without an
+    // image (the desktop program checks the asset folder before launching).
+    auto* frames = SpriteFrameCache::getInstance();
+    for (const char* sheet : SHEETS) frames->addSpriteFramesWithFile(sheet);
+
+    sound->playMusic(MUSIC, true);
+    stage->runWithScene(HomeScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { Stage::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { Stage::getInstance()->startAnimation(); }

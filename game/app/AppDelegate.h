@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Application.h"
+
+// The first game code the engine runs: fixes the view, the frame rate, preloads the sounds,
+// loads the four sprite sheets, starts the music and shows the title screen. Afterwards it only
+// stops and restarts the frame loop when the application goes to the background and returns.
+class AppDelegate : public engine::Application {
+public:
+    static constexpr float DESIGN_WIDTH = 480;
+    static constexpr float DESIGN_HEIGHT = 800;
+    static constexpr double FRAME_INTERVAL = 0.016666666666666666;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The sheets, effects and music launching loads, in their order.
+    static const char* const SHEETS[4];
+    static const char* const EFFECTS[19];
+    static constexpr const char* MUSIC = "background.mp3";
+};

@@ -1,0 +1,120 @@
+#include "game/play/GameData.h"
+
+#include "engine/core/Store.h"
+#include "game/app/JNIConnector.h"
+#include "game/missions/Achievement.h"
+#include "game/missions/MyAchievement.h"
+
+namespace {
+// The points missions (ids 4, 9, ..., 29) are fed the total score after every change.
+constexpr int kPointsMissionCount = 6;
+}  // namespace
+
+GameData* GameData::getInstance() {
+    static GameData* instance = new GameData();  // never destroyed
+    return instance;
+}
+
+GameData::GameData() : myAchievement(std::make_unique<MyAchievement>()) { resetData(); }
+
+void GameData::resetData() {
+    bonusHs = myAchievement->restore();
+    highScore = static_cast<float>(engine::Store::getInstance()->getIntegerForKey(KEY_HIGH_SCORE, -1));
+    idEnemyKillCurrent = -1;
+    countEnemyKill = 0;
+    distanceScore = 0;
+    timeElapsed = 0;
+    speedGame = NORMAL_SPEED;
+    killScore = 0;
+    totalEnemyKill = 0;
+    myAchievement->reset();
+}
+
+float GameData::setVelocityWhenFall() {
+    speedGame = -speedGame;
+    return static_cast<float>(speedGame);
+}
+
+float GameData::getVelocityXMaxAtTime() const {
+    if (timeElapsed < 240) return 300 + 200 * timeElapsed / 240;
+    return 500;
+}
+
+float GameData::getWatermelonAttackSpeed() const {
+    if (timeElapsed < 120) return 475 + 75 * timeElapsed / 120;
+    return 550;
+}
+
+bool GameData::increaseDistance(float dt) {
+    if (speedGame < 0) return false;
+    timeElapsed += dt;
+    // Recomputed from the whole run time every call, never accumulated.
+    const int base = static_cast<int>(timeElapsed * static_cast<float>(speedGame) / 60.0f);
+    distanceScore = base + (base * bonusHs) / 10;
+    return reportTotal();
+}
+
+bool GameData::increaseScore(float points) {
+    killScore = static_cast<int>(static_cast<float>(killScore) + points);
+    return reportTotal();
+}
+
+bool GameData::reportTotal() {
+    const int total = getScore();
+    if (onChangeDistance) onChangeDistance(total);
+    for (int i = 0; i < kPointsMissionCount; ++i) myAchievement->increaseProgress(5 * i + 4, total);
+    myAchievement->checkProgress(total);
+    if (highScore > 0 && static_cast<float>(total) > highScore) {
+        highScore = -1;  // the best-score moment happens once per run
+        if (onGetHighscore) onGetHighscore();
+        return true;
+    }
+    return false;
+}
+
+int GameData::getScoreDoubleKill() {
+    const int points = 40 + (bonusHs * 40) / 10;
+    increaseScore(static_cast<float>(points));
+    return points;
+}
+
+int GameData::getScoreTripleKill() {
+    const int points = 60 + (bonusHs * 60) / 10;
+    increaseScore(static_cast<float>(points));
+    return points;
+}
+
+int GameData::increaseEnemyKill(int kind) {
+    if (kind == idEnemyKillCurrent) {
+        ++countEnemyKill;
+    } else {
+        idEnemyKillCurrent = kind;
+        countEnemyKill = 1;
+    }
+    return countEnemyKill;
+}
+
+void GameData::resetKillEnemy() {
+    idEnemyKillCurrent = -1;
+    countEnemyKill = 0;
+}
+
+int GameData::getHighScore() const {
+    if (highScore > 0) return static_cast<int>(highScore);
+    return getScore();
+}
+
+void GameData::saveHighScore() {
+    if (highScore <= 0) {
+        const int score = getScore();
+        engine::Store::getInstance()->setIntegerForKey(KEY_HIGH_SCORE, score);
+        JNIConnector::getInstance()->pushScore(score);
+    }
+    // Missions completed during the run raise the multiplier of the next one.
+    bonusHs = myAchievement->restore();
+}
+
+void GameData::completeAchievement(Achievement* achievement) {
+    myAchievement->save(achievement->getId());
+    bonusHs = achievement->getId() + 1;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class Achievement;
+class MyAchievement;
+
+// The run in progress: speed, run time, distance and kill scores, the kill streak, kills, the
+// stored best score and the mission multiplier. Owns the mission ladder. Lives for the whole
+// process; the play scene resets it when a run begins.
+class GameData {
+public:
+    static constexpr const char* KEY_HIGH_SCORE = "high_score";
+    static constexpr int NORMAL_SPEED = 400;
+
+    static GameData* getInstance();
+
+    void resetData();
+    float getSpeedGame() const { return static_cast<float>(speedGame); }
+    float setVelocityWhenFall();
+    float getVelocityXNormal() const { return static_cast<float>(speedGame / 2); }
+    float getVelocityXMaxAtTime() const;
+    float getWatermelonAttackSpeed() const;
+    float getTimeElapsed() const { return timeElapsed; }
+
+    bool increaseDistance(float dt);
+    bool increaseScore(float points);
+    int getScore() const { return distanceScore + killScore; }
+    int getDistanceScore() const { return distanceScore; }
+    int getKillScore() const { return killScore; }
+    int getScoreDoubleKill();
+    int getScoreTripleKill();
+    int getBonusHs() const { return bonusHs; }
+
+    int increaseEnemyKill(int kind);
+    void resetKillEnemy();
+    int getCountEnemyKill() const { return countEnemyKill; }
+    int getIdEnemyKillCurrent() const { return idEnemyKillCurrent; }
+    void increaseTotalEnemyKill() { ++totalEnemyKill; }
+    int getTotalEnemyKill() const { return totalEnemyKill; }
+
+    int getHighScore() const;
+    float getStoredHighScore() const { return highScore; }
+    void saveHighScore();
+    void completeAchievement(Achievement* achievement);
+    MyAchievement* getMyAchievement() const { return myAchievement.get(); }
+
+    virtual std::function<void(int)> getOnChangeDistance() const { return onChangeDistance; }
+    virtual void setOnChangeDistance(const std::function<void(int)>& f) { onChangeDistance = f; }
+    virtual std::function<void()> getOnGetHighscore() const { return onGetHighscore; }
+    virtual void setOnGetHighscore(const std::function<void()>& f) { onGetHighscore = f; }
+
+private:
+    GameData();
+    bool reportTotal();
+
+    int speedGame = NORMAL_SPEED;
+    int idEnemyKillCurrent = -1;
+    int countEnemyKill = 0;
+    int distanceScore = 0;
+    int killScore = 0;
+    float timeElapsed = 0;
+    std::unique_ptr<MyAchievement> myAchievement;
+    float highScore = -1;
+    int totalEnemyKill = 0;
+    int bonusHs = 0;
+    std::function<void(int)> onChangeDistance;
+    std::function<void()> onGetHighscore;
+};

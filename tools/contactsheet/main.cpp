@@ -1,0 +1,159 @@
+// contactsheet: one PNG showing every frame of every sheet (turned back, on its full canvas)
+// with its name, plus any separate images, for looking over the art at a glance.
+//   contactsheet --font TTF --out FILE [--width PX] [--max-preview PX] [--split] [--images-dir DIR]...
+//                SHEET.plist... [IMAGE.png...]
+// --images-dir adds every PNG in DIR (a folder that does not exist adds nothing); --split also
+// writes one FILE_<sheet>.png per section.
+// Reading a sheet also checks it: a frame outside its texture or canvas is an error.
+
+#include "ContactSheet.h"
+#include "PlistSheet.h"
+#include "PngFile.h"
+#include "TextRenderer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace assettools;
+
+namespace {
+
+struct Arguments {
+    fs::path fontFile;
+    fs::path out;
+    int width = 2400;
+    int maxPreview = 240;
+    bool split = false;
+    std::vector<fs::path> sheets;
+    std::vector<fs::path> images;
+    std::vector<fs::path> imageDirs;
+};
+
+[[noreturn]] void usage(const std::string& problem)
+{
+    std::cerr << "contactsheet: " << problem << "\n"
+              << "usage: contactsheet --font TTF --out FILE [--width PX] [--max-preview PX] [--split] "
+                 "[--images-dir DIR]... SHEET.plist... [IMAGE.png...]\n";
+    std::exit(2);
+}
+
+int parseInt(const std::string& option, const std::string& text, int low, int high)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        usage(option + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    return value;
+}
+
+Arguments parse(int argc, char** argv)
+{
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                usage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--font")
+            args.fontFile = value();
+        else if (arg == "--out")
+            args.out = value();
+        else if (arg == "--width")
+            args.width = parseInt(arg, value(), 256, 16384);
+        else if (arg == "--max-preview")
+            args.maxPreview = parseInt(arg, value(), 16, 4096);
+        else if (arg == "--images-dir")
+            args.imageDirs.emplace_back(value());
+        else if (arg == "--split")
+            args.split = true;
+        else if (arg.starts_with("--"))
+            usage("unknown option " + arg);
+        else if (fs::path(arg).extension() == ".plist")
+            args.sheets.emplace_back(arg);
+        else if (fs::path(arg).extension() == ".png")
+            args.images.emplace_back(arg);
+        else
+            usage(arg + " is neither a .plist sheet nor a .png image");
+    }
+    if (args.fontFile.empty() || args.out.empty())
+        usage("--font and --out are required");
+    if (args.sheets.empty() && args.images.empty() && args.imageDirs.empty())
+        usage("nothing to show: give sheets and/or images");
+    return args;
+}
+
+std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Arguments args = parse(argc, argv);
+    try {
+        std::vector<ContactSheet::Section> sections;
+        for (const fs::path& plist : args.sheets) {
+            const PlistSheet sheet = PlistSheet::load(plist);
+            ContactSheet::Section section;
+            section.title = sheet.name() + "  (" + std::to_string(sheet.frames().size()) + " frames, texture "
+                + sizeText(sheet.texture().width(), sheet.texture().height()) + ")";
+            for (const auto& frame : sheet.frames()) {
+                section.entries.push_back({frame.name,
+                    sizeText(frame.sourceWidth, frame.sourceHeight) + (frame.rotated ? " turned" : ""),
+                    sheet.untrimmed(frame)});
+            }
+            sections.push_back(std::move(section));
+        }
+        std::vector<fs::path> images = args.images;
+        for (const fs::path& dir : args.imageDirs) {
+            std::error_code error;
+            if (!fs::is_directory(dir, error))
+                continue;
+            std::vector<fs::path> found;
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.is_regular_file() && entry.path().extension() == ".png")
+                    found.push_back(entry.path());
+            std::sort(found.begin(), found.end());
+            images.insert(images.end(), found.begin(), found.end());
+        }
+        if (!images.empty()) {
+            ContactSheet::Section section;
+            section.title = "images  (" + std::to_string(images.size()) + ")";
+            for (const fs::path& file : images) {
+                Image image = PngFile::read(file);
+                const std::string detail = sizeText(image.width(), image.height());
+                section.entries.push_back({file.filename().string(), detail, std::move(image)});
+            }
+            sections.push_back(std::move(section));
+        }
+
+        TextRenderer titles(args.fontFile, 26);
+        TextRenderer captions(args.fontFile, 13);
+        ContactSheet layout(titles, captions, args.width, args.maxPreview);
+        if (!args.out.parent_path().empty()) {
+            std::error_code error;
+            fs::create_directories(args.out.parent_path(), error);
+            if (error)
+                throw std::runtime_error(args.out.parent_path().string() + ": cannot create folder: " + error.message());
+        }
+        PngFile::write(args.out, layout.compose(sections));
+        if (args.split) {
+            for (std::size_t i = 0; i < sections.size(); ++i) {
+                const std::string suffix = i < args.sheets.size() ? args.sheets[i].stem().string() : "images";
+                const fs::path file = args.out.parent_path() / (args.out.stem().string() + "_" + suffix + ".png");
+                PngFile::write(file, layout.compose({sections[i]}));
+            }
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << "contactsheet: error: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
