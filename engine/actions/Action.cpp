@@ -8,9 +8,13 @@ void Action::startWithTarget(Node* target) {
 }
 
 // Only the link is dropped: stop() runs from node destructors, so it must not touch the node.
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 float FiniteTimeAction::fractionAt(double elapsed) const {
     if (elapsed >= static_cast<double>(_duration) - TIME_EPSILON) return 1.0f;
@@ -18,6 +22,8 @@ float FiniteTimeAction::fractionAt(double elapsed) const {
     return static_cast<float>(elapsed / static_cast<double>(_duration));
 }
 
-void FiniteTimeAction::updateToElapsed(double elapsed) { update(fractionAt(elapsed)); }
+void FiniteTimeAction::updateToElapsed(double elapsed) {
+    update(fractionAt(elapsed));
+}
 
 }  // namespace engine

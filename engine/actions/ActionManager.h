@@ -12,6 +12,9 @@ class Node;
 // Runs every action of every node. Targets are stepped in the order they first got an action,
 // and each target's actions in the order they were run; actions added or removed during a step
 // are handled safely. A paused target's actions do not advance.
+// An action run during update() (from a callback, say) is first stepped in the next frame; an
+// action removed during update() is not stepped again, and a finished one is stop()ped and
+// released after its last step.
 class ActionManager {
 public:
     void addAction(Action* action, Node* target, bool paused);

@@ -14,7 +14,9 @@ CallFunc* CallFunc::create(std::function<void()> callback) {
     });
 }
 
-CallFunc* CallFunc::clone() const { return create(_callback); }
+CallFunc* CallFunc::clone() const {
+    return create(_callback);
+}
 
 void CallFunc::update(float) {
     // The callback may stop this action (and release everything else that holds it).

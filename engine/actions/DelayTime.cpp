@@ -8,8 +8,12 @@ DelayTime* DelayTime::create(float duration) {
     return adoptAction(new DelayTime(), [&](DelayTime& a) { return a.initWithDuration(duration); });
 }
 
-DelayTime* DelayTime::clone() const { return create(_duration); }
+DelayTime* DelayTime::clone() const {
+    return create(_duration);
+}
 
-DelayTime* DelayTime::reverse() const { return create(_duration); }
+DelayTime* DelayTime::reverse() const {
+    return create(_duration);
+}
 
 }  // namespace engine

@@ -13,9 +13,13 @@ FadeIn* FadeIn::create(float duration) {
     });
 }
 
-FadeIn* FadeIn::clone() const { return create(_duration); }
+FadeIn* FadeIn::clone() const {
+    return create(_duration);
+}
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
 
 void FadeIn::startWithTarget(Node* target) {
     if (target) target->setOpacity(0);

@@ -15,7 +15,9 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     });
 }
 
-FadeTo* FadeTo::clone() const { return create(_duration, _toOpacity); }
+FadeTo* FadeTo::clone() const {
+    return create(_duration, _toOpacity);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);

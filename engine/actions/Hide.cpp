@@ -10,9 +10,13 @@ Hide* Hide::create() {
     return adoptAction(new Hide(), [](Hide&) { return true; });
 }
 
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::clone() const {
+    return create();
+}
 
-InstantAction* Hide::reverse() const { return Show::create(); }
+InstantAction* Hide::reverse() const {
+    return Show::create();
+}
 
 void Hide::update(float) {
     if (_target) _target->setVisible(false);

@@ -12,7 +12,9 @@ RemoveSelf* RemoveSelf::create(bool cleanup) {
     });
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(_cleanup); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(_cleanup);
+}
 
 void RemoveSelf::update(float) {
     // The action manager retains the target while it steps it, so the node outlives this call

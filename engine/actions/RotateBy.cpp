@@ -12,9 +12,13 @@ RotateBy* RotateBy::create(float duration, float deltaDegrees) {
     });
 }
 
-RotateBy* RotateBy::clone() const { return create(_duration, _delta); }
+RotateBy* RotateBy::clone() const {
+    return create(_duration, _delta);
+}
 
-RotateBy* RotateBy::reverse() const { return create(_duration, -_delta); }
+RotateBy* RotateBy::reverse() const {
+    return create(_duration, -_delta);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);

@@ -12,7 +12,9 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     });
 }
 
-RotateTo* RotateTo::clone() const { return create(_duration, _end); }
+RotateTo* RotateTo::clone() const {
+    return create(_duration, _end);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);

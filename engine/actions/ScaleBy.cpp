@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
     return adoptAction(new ScaleBy(), [&](ScaleBy& a) {
@@ -15,7 +17,9 @@ ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
     });
 }
 
-ScaleBy* ScaleBy::clone() const { return create(_duration, _factorX, _factorY); }
+ScaleBy* ScaleBy::clone() const {
+    return create(_duration, _factorX, _factorY);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (_factorX == 0 || _factorY == 0) return nullptr;

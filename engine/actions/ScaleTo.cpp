@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
     return adoptAction(new ScaleTo(), [&](ScaleTo& a) {
@@ -15,7 +17,9 @@ ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
     });
 }
 
-ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }
+ScaleTo* ScaleTo::clone() const {
+    return create(_duration, _endX, _endY);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);

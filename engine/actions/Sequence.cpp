@@ -55,7 +55,9 @@ void Sequence::stop() {
     IntervalAction::stop();
 }
 
-bool Sequence::isDone() const { return !_firstTick && _elapsed >= _total - TIME_EPSILON; }
+bool Sequence::isDone() const {
+    return !_firstTick && _elapsed >= _total - TIME_EPSILON;
+}
 
 void Sequence::update(float t) {
     if (t >= 1.0f) {

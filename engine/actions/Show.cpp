@@ -10,9 +10,13 @@ Show* Show::create() {
     return adoptAction(new Show(), [](Show&) { return true; });
 }
 
-Show* Show::clone() const { return create(); }
+Show* Show::clone() const {
+    return create();
+}
 
-InstantAction* Show::reverse() const { return Hide::create(); }
+InstantAction* Show::reverse() const {
+    return Hide::create();
+}
 
 void Show::update(float) {
     if (_target) _target->setVisible(true);

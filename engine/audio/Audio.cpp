@@ -19,8 +19,10 @@ bool clampVolume(float volume, float& out) {
 }  // namespace
 
 Audio* Audio::getInstance() {
-    static Audio instance;
-    return &instance;
+    // Never destroyed: a real backend must not outlive the audio device at exit; the platform
+    // replaces it before closing the device.
+    static Audio* const instance = new Audio();
+    return instance;
 }
 
 Audio::Audio() : _backend(std::make_unique<RecordingAudioBackend>()) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AffineTransform.h"
 #include "engine/core/AutoreleasePool.h"
@@ -115,12 +116,15 @@ void Stage::setRenderer(Renderer* renderer) { _renderer = renderer; }
 int Stage::getDrawCallCount() const { return _renderer ? _renderer->getDrawCallCount() : 0; }
 
 void Stage::mainLoop(double measuredSeconds) {
-    applyPendingScene();
-    dispatchInput();
     if (!_animating) {
+        // Frozen: no scene switch and no time; only queued work and input (which may restart
+        // the loop), and what they autoreleased.
+        dispatchInput();
         AutoreleasePool::getInstance()->drain();
         return;
     }
+    applyPendingScene();
+    dispatchInput();
 
     double seconds = _skipNextDelta ? _animationInterval : std::max(0.0, measuredSeconds);
     _skipNextDelta = false;
@@ -129,12 +133,12 @@ void Stage::mainLoop(double measuredSeconds) {
     getActionManager()->update(dt);
     _scheduler.update(dt);
 
-    if (_renderer && _renderer->isDrawing()) {
+    // Without a running scene (one was just popped or replaced) the last picture stays up
+    // rather than flashing an empty frame.
+    if (_renderer && _renderer->isDrawing() && _runningScene) {
+        RefPtr<Scene> drawing = _runningScene;
         _renderer->beginFrame(getVisibleSize(), Color4B{0, 0, 0, 255});
-        if (_runningScene) {
-            RefPtr<Scene> drawing = _runningScene;
-            drawing->visit(*_renderer, AffineTransform::IDENTITY, 1);
-        }
+        drawing->visit(*_renderer, AffineTransform::IDENTITY, 1);
         _renderer->endFrame();
     }
 

@@ -62,40 +62,44 @@ void TouchDispatcher::removeListener(TouchListener* listener) {
 }
 
 namespace {
+
 void collectNodes(Node* node, bool recursive, std::vector<Node*>& out) {
     out.push_back(node);
     if (!recursive) return;
     for (const auto& child : node->getChildren()) collectNodes(child.get(), true, out);
 }
+
+// Calls `action` for every listener of `node` (and of its descendants when recursive). Node
+// destructors come through here, so the common case (no listener of that node) allocates nothing.
+template <typename Listeners, typename Action>
+void forListenersOf(const Listeners& listeners, Node* node, bool recursive, Action action) {
+    if (!node || listeners.empty()) return;
+    if (!recursive) {
+        for (const auto& listener : listeners)
+            if (listener->getNode() == node) action(listener.get());
+        return;
+    }
+    std::vector<Node*> nodes;
+    collectNodes(node, recursive, nodes);
+    for (const auto& listener : listeners)
+        if (std::find(nodes.begin(), nodes.end(), listener->getNode()) != nodes.end())
+            action(listener.get());
+}
+
 }  // namespace
 
 void TouchDispatcher::removeListenersForNode(Node* node, bool recursive) {
-    if (!node || _listeners.empty()) return;
-    std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
     std::vector<TouchListener*> doomed;
-    for (const auto& listener : _listeners)
-        if (std::find(nodes.begin(), nodes.end(), listener->_node) != nodes.end())
-            doomed.push_back(listener.get());
+    forListenersOf(_listeners, node, recursive, [&](TouchListener* l) { doomed.push_back(l); });
     for (TouchListener* listener : doomed) removeListener(listener);
 }
 
 void TouchDispatcher::pauseListenersForNode(Node* node, bool recursive) {
-    if (!node || _listeners.empty()) return;
-    std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
-    for (const auto& listener : _listeners)
-        if (std::find(nodes.begin(), nodes.end(), listener->_node) != nodes.end())
-            listener->_paused = true;
+    forListenersOf(_listeners, node, recursive, [](TouchListener* l) { l->_paused = true; });
 }
 
 void TouchDispatcher::resumeListenersForNode(Node* node, bool recursive) {
-    if (!node || _listeners.empty()) return;
-    std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
-    for (const auto& listener : _listeners)
-        if (std::find(nodes.begin(), nodes.end(), listener->_node) != nodes.end())
-            listener->_paused = false;
+    forListenersOf(_listeners, node, recursive, [](TouchListener* l) { l->_paused = false; });
 }
 
 void TouchDispatcher::removeAllListeners() {

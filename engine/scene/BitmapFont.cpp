@@ -17,8 +17,9 @@ constexpr int64_t kMaxCodePoint = 0x10FFFF;
 constexpr int64_t kMaxPages = 256;
 
 std::map<std::string, RefPtr<BitmapFont>>& fontCache() {
-    static std::map<std::string, RefPtr<BitmapFont>> cache;
-    return cache;
+    // Never destroyed: fonts hold page textures (see TextureCache::getInstance).
+    static auto* const cache = new std::map<std::string, RefPtr<BitmapFont>>();
+    return *cache;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }

@@ -121,6 +121,7 @@ void Label::layout() {
         }
         const BitmapFont::Glyph* glyph = _font->getGlyph(cp);
         if (!glyph) continue;
+        // Kerning moves the pen, so it shifts this glyph and everything after it on the line.
         if (hasPrevious) penX += _font->getKerning(previous, cp);
         previous = cp;
         hasPrevious = true;

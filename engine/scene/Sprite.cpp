@@ -30,7 +30,6 @@ uint8_t alphaByte(float opacity) {
 
 }  // namespace
 
-// Sprite's constructor is protected, so the factories allocate here, inside the class scope.
 Sprite* Sprite::create() {
     return make(new Sprite(), [](Sprite* s) { return s->init(); });
 }

@@ -341,8 +341,9 @@ bool addFramesFromRoot(std::map<std::string, RefPtr<SpriteFrame>>& frames,
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache instance;
-    return &instance;
+    // Never destroyed: its frames hold textures (see TextureCache::getInstance).
+    static SpriteFrameCache* const instance = new SpriteFrameCache();
+    return instance;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithData(std::string_view plistText, Texture* texture,

@@ -5,8 +5,9 @@
 namespace engine {
 
 TextureCache* TextureCache::getInstance() {
-    static TextureCache instance;
-    return &instance;
+    // Never destroyed: at exit, textures must not call back into a renderer already gone.
+    static TextureCache* const instance = new TextureCache();
+    return instance;
 }
 
 Texture* TextureCache::addImage(const std::string& file, std::string* error) {

@@ -152,9 +152,9 @@ TEST_F(SpriteFrameCacheTest, Format3TrimMatchesTheJsonExportOfTheSameSheet) {
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->isRotated(), m[6].str() == "true");
         EXPECT_EQ(frame->getRect(), Rect(n(2), n(3), n(4), n(5)));
-        EXPECT_EQ(frame->getOriginalSize(), Size(n(12), n(13)));
+        EXPECT_EQ(frame->getOriginalSize(), Size(n(11), n(12)));
         EXPECT_EQ(yDown(frame->getTrimmedRectInCanvas(), frame->getOriginalSize()),
-                  Rect(n(8), n(9), n(10), n(11)));
+                  Rect(n(7), n(8), n(9), n(10)));
         expectInsideTexture(*frame);
         ++checked;
     }
@@ -267,6 +267,9 @@ TEST_F(SpriteFrameCacheTest, TextureIsFoundBesideThePlistAndMayNotLeaveItsFolder
     dir.write("sheets/real.png", png(6, 4));
     dir.write("outside.png", png(4, 4));
     const std::string frame = format2Frame("a.png", "{{0,0},{2,2}}");
+    const std::string format0Frame =
+        "<key>a.png</key><dict><key>x</key><real>0</real><key>y</key><real>0</real>"
+        "<key>width</key><real>2</real><key>height</key><real>2</real></dict>";
     const struct { const char* name; std::string meta; int textureWidth; const char* problem; } cases[] = {
         {"named in a subfolder", metadata(2, "art/named.png"), 8, ""},
         {"real name when the name is empty", metadata(2, "", "real.png"), 6, ""},
@@ -281,7 +284,8 @@ TEST_F(SpriteFrameCacheTest, TextureIsFoundBesideThePlistAndMayNotLeaveItsFolder
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cache.removeSpriteFrames();
-        std::string path = dir.write("sheets/own.plist", plist(frame, c.meta));
+        // Without metadata the atlas is of format 0.
+        std::string path = dir.write("sheets/own.plist", plist(c.meta.empty() ? format0Frame : frame, c.meta));
         std::string error;
         bool loaded = cache.addSpriteFramesWithFile("sheets/own.plist", &error);
         EXPECT_EQ(loaded, c.textureWidth != 0) << error;

@@ -35,6 +35,8 @@ struct HeaderCase {
     const char* problem;  // part of the error when refused
 };
 
+const char kJpegStart[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xDB";
+
 TEST_F(TextureTest, ReadsOnlyThePngHeaderAndRefusesBadFiles) {
     std::string otherChunkFirst = pngSignature();
     putChunk(otherChunkFirst, "tEXt", "comment");
@@ -47,7 +49,7 @@ TEST_F(TextureTest, ReadsOnlyThePngHeaderAndRefusesBadFiles) {
         {"too wide", pngHeaderOnly(8193, 1), 0, 0, "size"},
         {"width with the top bit set", pngHeaderOnly(0x80000001u, 1), 0, 0, "size"},
         {"text", "hello, I am not an image at all", 0, 0, "not a PNG"},
-        {"jpeg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xDB", 24), 0, 0, "not a PNG"},
+        {"jpeg", std::string(kJpegStart, sizeof kJpegStart - 1), 0, 0, "not a PNG"},
         {"signature only", pngSignature(), 0, 0, "not a PNG"},
         {"header cut short", pngHeaderOnly(4, 4).substr(0, 20), 0, 0, "not a PNG"},
         {"another chunk first", otherChunkFirst, 0, 0, "IHDR"},

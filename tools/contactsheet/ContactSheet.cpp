@@ -73,7 +73,7 @@ Image ContactSheet::compose(const std::vector<Section>& sections)
         int x = kMargin;
         int rowHeight = 0;
         for (const Entry& entry : section.entries) {
-            Image preview = shrinkToFit(entry.picture, maxPreview_);
+            Image preview = entry.fullSize ? entry.picture : shrinkToFit(entry.picture, maxPreview_);
             const int textWidth = std::max(captions_.width(entry.caption), captions_.width(entry.detail));
             const int cellWidth = std::max({preview.width() + 2, textWidth, 24});
             const int cellHeight = preview.height() + 2 + 4 + 2 * captionLine;

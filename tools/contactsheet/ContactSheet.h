@@ -16,6 +16,7 @@ public:
         std::string caption;
         std::string detail; // a smaller second line, e.g. the canvas size
         Image picture;
+        bool fullSize = false; // never shrunk, e.g. text samples whose scale is the point
     };
     struct Section {
         std::string title;

@@ -1,11 +1,13 @@
 // contactsheet: one PNG showing every frame of every sheet (turned back, on its full canvas)
 // with its name, plus any separate images, for looking over the art at a glance.
 //   contactsheet --font TTF --out FILE [--width PX] [--max-preview PX] [--split] [--images-dir DIR]...
-//                SHEET.plist... [IMAGE.png...]
+//                SHEET.plist... [FONT.fnt...] [IMAGE.png...]
+// A .fnt argument adds sample lines set in that bitmap font, at full and at label scale.
 // --images-dir adds every PNG in DIR (a folder that does not exist adds nothing); --split also
 // writes one FILE_<sheet>.png per section.
 // Reading a sheet also checks it: a frame outside its texture or canvas is an error.
 
+#include "BitmapFontPreview.h"
 #include "ContactSheet.h"
 #include "PlistSheet.h"
 #include "PngFile.h"
@@ -33,13 +35,14 @@ struct Arguments {
     std::vector<fs::path> sheets;
     std::vector<fs::path> images;
     std::vector<fs::path> imageDirs;
+    std::vector<fs::path> fonts;
 };
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::cerr << "contactsheet: " << problem << "\n"
               << "usage: contactsheet --font TTF --out FILE [--width PX] [--max-preview PX] [--split] "
-                 "[--images-dir DIR]... SHEET.plist... [IMAGE.png...]\n";
+                 "[--images-dir DIR]... SHEET.plist... [FONT.fnt...] [IMAGE.png...]\n";
     std::exit(2);
 }
 
@@ -78,14 +81,16 @@ Arguments parse(int argc, char** argv)
             usage("unknown option " + arg);
         else if (fs::path(arg).extension() == ".plist")
             args.sheets.emplace_back(arg);
+        else if (fs::path(arg).extension() == ".fnt")
+            args.fonts.emplace_back(arg);
         else if (fs::path(arg).extension() == ".png")
             args.images.emplace_back(arg);
         else
-            usage(arg + " is neither a .plist sheet nor a .png image");
+            usage(arg + " is not a .plist sheet, a .fnt font or a .png image");
     }
     if (args.fontFile.empty() || args.out.empty())
         usage("--font and --out are required");
-    if (args.sheets.empty() && args.images.empty() && args.imageDirs.empty())
+    if (args.sheets.empty() && args.fonts.empty() && args.images.empty() && args.imageDirs.empty())
         usage("nothing to show: give sheets and/or images");
     return args;
 }
@@ -108,6 +113,20 @@ int main(int argc, char** argv)
                 section.entries.push_back({frame.name,
                     sizeText(frame.sourceWidth, frame.sourceHeight) + (frame.rotated ? " turned" : ""),
                     sheet.untrimmed(frame)});
+            }
+            sections.push_back(std::move(section));
+        }
+        for (const fs::path& fnt : args.fonts) {
+            const BitmapFontPreview font = BitmapFontPreview::load(fnt);
+            ContactSheet::Section section;
+            section.title = fnt.filename().string();
+            const std::string samples[] = {"0123456789 +250 12/30 x3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                "abcdefghijklmnopqrstuvwxyz", "Ready? Go! 100% - 3:25, it's done."};
+            for (double scale : {1.0, 0.5, 0.45}) {
+                for (const std::string& sample : samples) {
+                    section.entries.push_back({sample, "scale " + std::to_string(scale).substr(0, 4),
+                        font.render(sample, scale, 0, 0, 0), true});
+                }
             }
             sections.push_back(std::move(section));
         }
@@ -146,7 +165,11 @@ int main(int argc, char** argv)
         PngFile::write(args.out, layout.compose(sections));
         if (args.split) {
             for (std::size_t i = 0; i < sections.size(); ++i) {
-                const std::string suffix = i < args.sheets.size() ? args.sheets[i].stem().string() : "images";
+                std::string suffix = "images";
+                if (i < args.sheets.size())
+                    suffix = args.sheets[i].stem().string();
+                else if (i < args.sheets.size() + args.fonts.size())
+                    suffix = args.fonts[i - args.sheets.size()].stem().string();
                 const fs::path file = args.out.parent_path() / (args.out.stem().string() + "_" + suffix + ".png");
                 PngFile::write(file, layout.compose({sections[i]}));
             }

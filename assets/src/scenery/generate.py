@@ -14,20 +14,24 @@ import shutil
 import subprocess
 import sys
 
+# The build must not write into the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import backdrops  # noqa: E402
+import items  # noqa: E402
 import stalks  # noqa: E402
 
 
 def collect():
     """(folder, name, svg text) for every picture, in a fixed order."""
     sheet = {}
-    for module_frames in (stalks.frames(),):
+    for module_frames in (stalks.frames(), items.frames()):
         for name, svg in module_frames.items():
             if name in sheet:
                 raise RuntimeError(f'frame {name} is drawn twice')
             sheet[name] = svg
-    images = {}
+    images = backdrops.images()
     jobs = [('frames/ui3', name, sheet[name]) for name in sorted(sheet)]
     jobs += [('images', name, images[name]) for name in sorted(images)]
     return jobs

@@ -1,15 +1,7 @@
 """Reusable motifs: leaves, blossoms, maple leaves, snowflakes."""
 import math
 
-from kit import OUTLINE, circle, fmt, group, path, polar, smooth_closed, stroke
-
-# (light, mid, dark) per season, shared with the interface art.
-SEASON_COLOURS = {
-    'bamboo': ('#c6f07a', '#63b531', '#2f6e15'),
-    'peach': ('#ffd0e4', '#f47aab', '#b33a6e'),
-    'chestnut': ('#ffc57a', '#d9792c', '#8a4316'),
-    'phong': ('#ff9d7a', '#d9352a', '#8c1414'),
-}
+from kit import circle, fmt, group, path, polar, smooth_closed, stroke
 
 
 def bamboo_leaf(svg, x, y, length, angle, colours=('#b8ec6a', '#5aa82a', '#2f6a14'),
@@ -48,15 +40,14 @@ def blossom(svg, cx, cy, r, angle=0.0, petal='#ffc2da', dark='#e0528e', centre='
     notch = []
     for i in range(5):
         a = angle + i * 72 - 90
-        x1, y1 = polar(0, 0, r * 0.75, a)
-        x2, y2 = polar(0, 0, r * 0.98, a)
+        x1, y1 = polar(0, 0, r * 0.62, a)
+        x2, y2 = polar(0, 0, r * 0.84, a)
         notch.append(f'M{fmt(x1)} {fmt(y1)}L{fmt(x2)} {fmt(y2)}')
     stamens = ''.join(
         circle(*polar(0, 0, r * 0.32, angle + i * 72 - 54), r * 0.07, f'fill="{dark}"')
         for i in range(5))
     return group([
         f'<g fill="{grad}" {stroke(ow)}>{"".join(petals)}</g>',
-        f'<g fill="{grad}">{"".join(petals)}</g>',
         path(''.join(notch), f'stroke="{dark}" stroke-width="{fmt(ow * 0.7)}" stroke-linecap="round"'),
         circle(0, 0, r * 0.24, f'fill="{centre}" {stroke(ow * 0.8)}'),
         stamens,
@@ -75,16 +66,19 @@ def maple_points(r):
         next_a = angles[i + 1] if i + 1 < len(angles) else angles[0] + 360
         gap_in = (a - prev_a) / 2
         gap_out = (next_a - a) / 2
-        pts.append(polar(0, 0, r * length * 0.55, a - gap_in * 0.55))
-        pts.append(polar(0, 0, r * length * 0.72, a - gap_in * 0.32))
-        pts.append(polar(0, 0, r * length * 0.66, a - gap_in * 0.2))
+        gi, go = min(gap_in, 45), min(gap_out, 45)
+        pts.append(polar(0, 0, r * length * 0.5, a - gi * 0.8))
+        pts.append(polar(0, 0, r * length * 0.8, a - gi * 0.62))
+        pts.append(polar(0, 0, r * length * 0.7, a - gi * 0.4))
+        pts.append(polar(0, 0, r * length * 0.86, a - gi * 0.22))
         pts.append(polar(0, 0, r * length, a))
-        pts.append(polar(0, 0, r * length * 0.66, a + gap_out * 0.2))
-        pts.append(polar(0, 0, r * length * 0.72, a + gap_out * 0.32))
-        pts.append(polar(0, 0, r * length * 0.55, a + gap_out * 0.55))
-        # the sinus between this lobe and the next
+        pts.append(polar(0, 0, r * length * 0.86, a + go * 0.22))
+        pts.append(polar(0, 0, r * length * 0.7, a + go * 0.4))
+        pts.append(polar(0, 0, r * length * 0.8, a + go * 0.62))
+        pts.append(polar(0, 0, r * length * 0.5, a + go * 0.8))
+        # the sinus between this lobe and the next (shallow where the stem comes out)
         mid = a + gap_out
-        depth = 0.16 if abs(((mid + 180) % 360) - 180) > 150 else 0.3
+        depth = 0.2 if abs(((mid + 180) % 360) - 180) > 150 else 0.36
         pts.append(polar(0, 0, r * depth, mid))
     return pts
 
@@ -159,5 +153,3 @@ def snowflake(svg, cx, cy, r, angle=0.0):
     ], f'translate({fmt(cx)} {fmt(cy)})')
 
 
-def outline_colour():
-    return OUTLINE

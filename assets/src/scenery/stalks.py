@@ -9,7 +9,7 @@ bulges 4 units past it. The panda hangs at x = 72, so a segment's leaves reach n
 than x = 64.
 """
 from kit import OUTLINE, Svg, circle, ellipse, fmt, group, path, rect, stroke
-from shapes import SEASON_COLOURS, blossom, bamboo_leaf, maple_leaf, oval_leaf
+from shapes import blossom, bamboo_leaf, maple_leaf, oval_leaf
 
 SEGMENT_WIDTH = 64
 SEGMENT_HEIGHT = 200
@@ -126,7 +126,7 @@ def knot(season, variant):
     svg = Svg(KNOT_WIDTH, KNOT_HEIGHT)
     light, mid, dark, ring = BODY[season]
     leaf = LEAF[season]
-    y = 30
+    y = 32
     r = KNOT_WIDTH - 1.5
     band = svg.linear([(0, light), (0.3, mid), (0.7, ring), (1, dark)], 0, 0, 0, 1)
     shadow = svg.linear([(0, dark, 0.0), (1, dark, 0.5)], 0, 0, 0, 1)
@@ -147,20 +147,20 @@ def knot(season, variant):
         parts.append(circle(29.5, y - 18.5, 1.1, f'fill="{ring}"'))
     else:
         # a budding shoot with the season's leaf or flower
-        parts.append(path(f'M24 {fmt(y - 6)} Q27 {fmt(y - 14)} 31 {fmt(y - 18)}',
-                          f'fill="none" {stroke(3.2)}'))
-        parts.append(path(f'M24 {fmt(y - 6)} Q27 {fmt(y - 14)} 31 {fmt(y - 18)}',
-                          f'fill="none" stroke="{mid}" stroke-width="1.4" stroke-linecap="round"'))
+        shoot = f'M22 {fmt(y - 6)} Q23 {fmt(y - 13)} 26 {fmt(y - 18)}'
+        parts.append(path(shoot, f'fill="none" {stroke(3.2)}'))
+        parts.append(path(shoot, f'fill="none" stroke="{mid}" stroke-width="1.4" stroke-linecap="round"'))
+        tx, ty = 26, y - 18
         if season == 'bamboo':
-            parts.append(bamboo_leaf(svg, 31, y - 18, 17, -35, leaf))
-            parts.append(bamboo_leaf(svg, 31, y - 18, 13, -110, leaf))
+            parts.append(bamboo_leaf(svg, tx, ty, 14, -55, leaf))
+            parts.append(bamboo_leaf(svg, tx, ty, 12, -125, leaf))
         elif season == 'peach':
-            parts.append(blossom(svg, 30, y - 21, 8, 15))
+            parts.append(blossom(svg, tx + 1, ty - 5, 7.5, 15))
         elif season == 'chestnut':
-            parts.append(oval_leaf(svg, 31, y - 18, 16, -50, leaf))
-            parts.append(oval_leaf(svg, 31, y - 18, 12, -120, ('#ffe08a', '#c9862e', '#7a3f10')))
+            parts.append(oval_leaf(svg, tx, ty, 14, -60, leaf))
+            parts.append(oval_leaf(svg, tx, ty, 11, -130, ('#ffe08a', '#c9862e', '#7a3f10')))
         else:
-            parts.append(maple_leaf(svg, 31, y - 25, 8.5, 20, leaf))
+            parts.append(maple_leaf(svg, tx + 1, ty - 7, 7.5, 15, leaf))
     svg.add(group(parts))
     return svg.text()
 

@@ -94,7 +94,8 @@ def bg_mission():
 def kill_banner(word, colours, stars):
     size = 30
     tw = text_width(word, size)
-    w, h = int(tw + 84), 60
+    # Both pop-ups share one width so they read as a pair.
+    w, h = max(260, int(tw + 84)), 60
     svg = Svg(w, h)
     light, mid, dark = colours
     fill = svg.linear([(0, light), (0.55, mid), (1, dark)])
@@ -169,8 +170,8 @@ def high_score_banner(season):
         deco.season_ornament(svg, season, x, 62, 30, a)
     deco.sparkle(svg, 166, 70, 7)
     deco.sparkle(svg, 318, 72, 6)
-    deco.star_shape(svg, 182, 96, 8, angle=-15)
-    deco.star_shape(svg, 300, 96, 8, angle=15)
+    deco.star_shape(svg, 128, 106, 9, angle=-15)
+    deco.star_shape(svg, 352, 106, 9, angle=15)
     return svg
 
 

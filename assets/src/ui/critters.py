@@ -25,8 +25,9 @@ def panda(svg, x, y, scale=1.0, pose='cling', flip=False, rotate=0, mood='happy'
     fur = svg.radial([(0, '#5a524b'), (1, BLACK)], cx=0.4, cy=0.3, r=0.8)
     p = []
     if pose == 'cling':
-        arms = [rounded_rect(-52, -4, 48, 18, 9, f'fill="{fur}" {_o()}'),
-                rounded_rect(-52, 26, 46, 18, 9, f'fill="{fur}" {_o()}')]
+        arms = [rounded_rect(-54, -4, 50, 18, 9, f'fill="{fur}" {_o()} transform="rotate(18 -8 5)"'),
+                rounded_rect(-50, 26, 44, 18, 9, f'fill="{fur}" {_o()} transform="rotate(-8 -8 35)"'),
+                circle(-41, -5.5, 4, 'fill="#6e655e"'), circle(-38.5, 39.3, 4, 'fill="#6e655e"')]
         legs = [ellipse(-18, 58, 16, 12, f'fill="{fur}" {_o()}'),
                 ellipse(18, 60, 14, 12, f'fill="{fur}" {_o()}')]
     elif pose == 'leap':
@@ -139,7 +140,7 @@ def orangutan(svg, x, y, scale=1.0):
     p += [circle(0, -2, 32, f'fill="{fur}"'),
           ellipse(0, 2, 24, 21, f'fill="{face}" {_o(2.5)}'),
           ellipse(0, 10, 15, 9, 'fill="#c99a74"'),
-          circle(-8, -4, 4, '#ffffff' and 'fill="#ffffff"'), circle(8, -4, 4, 'fill="#ffffff"'),
+          circle(-8, -4, 4, 'fill="#ffffff"'), circle(8, -4, 4, 'fill="#ffffff"'),
           circle(-8, -4, 2.2, f'fill="{BLACK}"'), circle(8, -4, 2.2, f'fill="{BLACK}"'),
           path('M-14 -12 L-3 -8 M14 -12 L3 -8', f'stroke="{OUTLINE}" stroke-width="2.5" '
                f'stroke-linecap="round"'),

@@ -14,6 +14,8 @@ import shutil
 import subprocess
 import sys
 
+# Keep the source folder free of bytecode caches.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import boards  # noqa: E402

@@ -89,11 +89,15 @@ def podium():
 
 
 def medal():
-    ribbon = [f'<path d="{_poly([(32, 14), (46, 14), (56, 42), (44, 46)])}"/>',
-              f'<path d="{_poly([(68, 14), (54, 14), (44, 42), (56, 46)])}"/>']
-    disc = ('M50 40 m-22 0 a22 22 0 1 0 44 0 a22 22 0 1 0 -44 0 Z')
-    disc = 'M72 62 A22 22 0 1 0 28 62 A22 22 0 1 0 72 62 Z'
-    return (ribbon + [f'<path d="{disc}"/>'], [])
+    ribbon = [f'<path d="{_poly([(30, 10), (46, 10), (58, 40), (44, 46)])}"/>',
+              f'<path d="{_poly([(70, 10), (54, 10), (42, 40), (56, 46)])}"/>']
+    disc = 'M76 62 A26 26 0 1 0 24 62 A26 26 0 1 0 76 62 Z'
+    pts = []
+    for i in range(10):
+        a = math.pi * i / 5 - math.pi / 2
+        r = 14 if i % 2 == 0 else 6
+        pts.append((50 + r * math.cos(a), 63 + r * math.sin(a)))
+    return (ribbon + [f'<path d="{disc} {_poly(pts)}"/>'], [])
 
 
 def people():

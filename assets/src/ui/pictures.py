@@ -114,19 +114,20 @@ def help4():
 
 
 def l_pause():
-    w, h = 210, 130
+    w, h = 220, 112
     svg = Svg(w, h)
     for s in (1, -1):
-        cx = w / 2 - s * 62
-        deco.leaf_spray(svg, cx, 96, 44, -90 - s * 55, count=3, spread=26)
-    # A panda peeking over, its paws gripping the edge below it.
-    critters.panda(svg, w / 2, 92, 1.3, pose='head', mood='calm')
+        deco.leaf_spray(svg, w / 2 - s * 84, 92, 36, -90 - s * 42, count=3, spread=28)
+    # A panda peeking over a bamboo bar, paws gripping the bar.
+    critters.panda(svg, w / 2, 86, 1.3, pose='head', mood='calm')
+    deco.bamboo_pole(svg, 4, 84, w - 8, 22, knot_every=70, seed=11)
     fur = svg.radial([(0, '#5a524b'), (1, critters.BLACK)], cx=0.4, cy=0.3, r=0.8)
-    for px in (w / 2 - 40, w / 2 + 40):
-        svg.add(ellipse(px, h - 14, 22, 12, f'fill="{fur}" stroke="{OUTLINE}" stroke-width="3"'))
+    for px in (w / 2 - 38, w / 2 + 38):
+        svg.add(ellipse(px, 88, 21, 13, f'fill="{fur}" stroke="{OUTLINE}" stroke-width="3"'))
         for dx in (-8, 0, 8):
-            svg.add(path(f'M{fmt(px + dx)} {h - 6} l0 -5', 'stroke="#6e655e" stroke-width="2" '
+            svg.add(path(f'M{fmt(px + dx)} 99 l0 -6', 'stroke="#7a7068" stroke-width="2.2" '
                          'stroke-linecap="round"'))
+        svg.add(ellipse(px - 5, 82, 8, 4, 'fill="#ffffff" fill-opacity="0.2"'))
     return svg
 
 

@@ -148,13 +148,14 @@ def _wrap_words(words, size, max_width):
 
 
 def help_caption(text):
-    w, h = 172, 90
+    # The caption starts 130 units right of its drawing and must end before the board's frame.
+    w, h = 156, 92
     size = 17.0
     words = _words(text)
     while True:
         lines = _wrap_words(words, size, w - 6)
         fits = all(_line_width(ln, size) <= w - 6 for ln in lines)
-        if (fits and (len(lines) - 1) * size * 1.3 + size * 1.25 <= h) or size <= 12:
+        if (fits and (len(lines) - 1) * size * 1.3 + size * 1.25 <= h - 4) or size <= 12:
             break
         size -= 0.5
     svg = Svg(w, h)
@@ -205,10 +206,10 @@ def mission_plaque(text):
 
 
 HELP = [
-    '*Tap* the screen to leap from one bamboo stalk to the other.',
-    'Leap through *birds*, *foxes* and *watermelons* to knock them out!',
+    '*Tap* the screen to leap from one stalk to the other.',
+    'Leap through *birds*, *foxes* and *watermelons*!',
     'Keep away from *monkeys*, *orangutans*, *eggs* and *snakes*.',
-    'Grab *shield packs*. *Three kills* of a kind in a row: *bonus form*!',
+    'Grab *shields*. *3\u00a0kills* of a kind in a row: *bonus\u00a0form*!',
 ]
 
 

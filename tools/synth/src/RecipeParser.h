@@ -24,7 +24,7 @@ public:
 private:
     using Tokens = std::vector<std::string>;
 
-    RecipeParser(std::string sourceName) : source_(std::move(sourceName)) {}
+    explicit RecipeParser(std::string sourceName) : source_(std::move(sourceName)) {}
 
     Recipe run(const std::string& text);
     [[noreturn]] void fail(const std::string& message) const;

@@ -1,0 +1,102 @@
+#include "apps/twinstalks/ProgramOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace twinstalks {
+
+namespace {
+
+constexpr int MAX_SCREEN_PIXELS = 8192;
+
+template <typename T>
+bool readWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool readSize(const std::string& text, int& wide, int& high) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!readWhole(text.substr(0, x), w) || !readWhole(text.substr(x + 1), h)) return false;
+    if (w <= 0 || h <= 0 || w > MAX_SCREEN_PIXELS || h > MAX_SCREEN_PIXELS) return false;
+    wide = w;
+    high = h;
+    return true;
+}
+
+}  // namespace
+
+std::string ProgramOptions::usage() {
+    return "usage:\n"
+           "  twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound]\n"
+           "             [--screenshot-after N FILE] [--frames N]\n"
+           "      plays in a window\n"
+           "  twinstalks --headless [--script FILE|-] [--seed N] [--size WxH]\n"
+           "             [--assets DIR] [--store DIR]\n"
+           "      plays a script without a window (standard input when FILE is - or not given);\n"
+           "      the store is a fresh empty folder unless --store is given\n"
+           "script lines: frames N | tap [X Y] | back | background | foreground |\n"
+           "              screenshot FILE | dump | # comment\n";
+}
+
+bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& out,
+                           std::string* error) {
+    auto fail = [&](const std::string& text) {
+        if (error) *error = text;
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto next = [&](std::string& value) {
+            if (i + 1 >= argc) return false;
+            value = argv[++i];
+            return true;
+        };
+        std::string value;
+        if (option == "--help" || option == "-h") {
+            out.help = true;
+        } else if (option == "--headless") {
+            out.headless = true;
+        } else if (option == "--no-sound") {
+            out.sound = false;
+        } else if (option == "--assets") {
+            if (!next(value) || value.empty()) return fail("--assets needs a folder");
+            out.assets = value;
+        } else if (option == "--store") {
+            if (!next(value) || value.empty()) return fail("--store needs a folder");
+            out.store = value;
+        } else if (option == "--script") {
+            if (!next(value) || value.empty()) return fail("--script needs a file (or - for standard input)");
+            out.script = value;
+        } else if (option == "--seed") {
+            uint64_t seed = 0;
+            if (!next(value) || !readWhole(value, seed))
+                return fail("--seed needs a whole number from 0 to 18446744073709551615");
+            out.seed = seed;
+        } else if (option == "--size") {
+            if (!next(value) || !readSize(value, out.pixelsWide, out.pixelsHigh))
+                return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 480x800 (1 to " +
+                            std::to_string(MAX_SCREEN_PIXELS) + " each)");
+        } else if (option == "--screenshot-after") {
+            long frames = -1;
+            std::string file;
+            if (!next(value) || !readWhole(value, frames) || frames < 1 || !next(file) || file.empty())
+                return fail("--screenshot-after needs a frame count (1 or more) and a PNG file");
+            out.screenshotAfter = frames;
+            out.screenshotFile = file;
+        } else if (option == "--frames") {
+            long frames = -1;
+            if (!next(value) || !readWhole(value, frames) || frames < 1)
+                return fail("--frames needs a frame count (1 or more)");
+            out.quitAfter = frames;
+        } else {
+            return fail("unknown option '" + option + "'");
+        }
+    }
+    return true;
+}
+
+}  // namespace twinstalks

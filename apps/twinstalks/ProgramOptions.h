@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace twinstalks {
+
+// The command line of the program:
+//   twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound]
+//              [--screenshot-after N FILE] [--frames N]                      desktop window
+//   twinstalks --headless [--script FILE|-] [--size WxH] [--assets DIR] ...   automation
+struct ProgramOptions {
+    bool help = false;
+    bool headless = false;
+    std::string assets;             // empty: the folder the build put the assets in
+    std::optional<std::string> store;
+    std::optional<uint64_t> seed;
+    std::string script = "-";       // "-": standard input
+    int pixelsWide = 480;           // headless screen
+    int pixelsHigh = 800;
+    bool sound = true;
+    long screenshotAfter = -1;      // desktop: save a frame and stop
+    std::string screenshotFile;
+    long quitAfter = -1;            // desktop: stop after so many frames
+
+    // False, with `error`, for an unknown option or a bad value.
+    static bool parse(int argc, const char* const* argv, ProgramOptions& out, std::string* error);
+    static std::string usage();
+};
+
+}  // namespace twinstalks

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Draws every character and enemy frame of the chars sheet.
+
+    python3 generate.py --out WORK
+
+writes WORK/frames/chars/<frame name> (full canvas, transparent background) for the panda
+forms, the shield, every enemy and the watermelon. The pictures are SVG text rendered with
+rsvg-convert; the same sources give the same files.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import enemies  # noqa: E402
+import obstacles  # noqa: E402
+import panda  # noqa: E402
+
+
+def all_frames():
+    frames = panda.frames() + enemies.frames() + obstacles.frames()
+    names = [name for name, _ in frames]
+    if len(set(names)) != len(names):
+        raise RuntimeError('two drawings share a frame name')
+    return sorted(frames)
+
+
+def render(rsvg, svg_text, target, keep_svg):
+    if keep_svg:
+        with open(target[:-4] + '.svg', 'w', encoding='utf-8') as f:
+            f.write(svg_text)
+    result = subprocess.run([rsvg, '--format=png', '--output', target],
+                            input=svg_text.encode('utf-8'), capture_output=True)
+    if result.returncode != 0 or not os.path.isfile(target):
+        message = result.stderr.decode('utf-8', 'replace').strip()
+        return f'{os.path.basename(target)}: rsvg-convert failed ({result.returncode}): {message}'
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--out', required=True, help='work folder (frames go to frames/chars)')
+    parser.add_argument('--only', default='', help='only frames whose name starts with this')
+    parser.add_argument('--keep-svg', action='store_true', help='also write the SVG sources')
+    args = parser.parse_args()
+
+    rsvg = shutil.which('rsvg-convert')
+    if not rsvg:
+        print('error: rsvg-convert not found; install the Debian package librsvg2-bin',
+              file=sys.stderr)
+        return 2
+    target_dir = os.path.join(args.out, 'frames', 'chars')
+    os.makedirs(target_dir, exist_ok=True)
+    try:
+        frames = [f for f in all_frames() if f[0].startswith(args.only)]
+    except Exception as error:  # a drawing bug: say which and stop
+        print(f'error: drawing the character frames failed: {error!r}', file=sys.stderr)
+        return 1
+    with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        jobs = [pool.submit(render, rsvg, text, os.path.join(target_dir, name), args.keep_svg)
+                for name, text in frames]
+        errors = [e for e in (job.result() for job in jobs) if e]
+    for error in errors:
+        print(f'error: {error}', file=sys.stderr)
+    return 1 if errors else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

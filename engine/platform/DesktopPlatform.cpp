@@ -1,0 +1,268 @@
+#include "engine/platform/DesktopPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Stage.h"
+#include "engine/core/View.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/DefaultFocusHandler.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float DEFAULT_WINDOW_WIDE = 320;
+constexpr float DEFAULT_WINDOW_HIGH = 512;
+constexpr int MOUSE_TOUCH_ID = 0;
+constexpr int SPACE_TOUCH_ID = 1;
+constexpr int FIRST_FINGER_TOUCH_ID = 2;
+// A frame longer than this (a dragged window, a debugger stop) counts as one frame interval,
+// so the game does not jump ahead.
+constexpr double LONGEST_FRAME_SECONDS = 0.25;
+// Presents that return this much faster than the frame interval mean vsync is not waiting
+// (virtual displays, some drivers); after this many in a row the frame cap takes over.
+constexpr double VSYNC_SUSPICIOUS_FRACTION = 0.5;
+constexpr int VSYNC_SUSPICIOUS_FRAMES = 30;
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform() = default;
+
+DesktopPlatform::~DesktopPlatform() { shutdown(); }
+
+DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& options,
+                                             std::string* error) {
+    auto fail = [&](Result result, const std::string& text) {
+        if (error) *error = text;
+        shutdown();
+        return result;
+    };
+
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(Result::NoDisplay, std::string("no display: ") + SDL_GetError());
+    _videoStarted = true;
+    if (SDL_GetNumVideoDisplays() < 1)
+        return fail(Result::NoDisplay, std::string("no display: ") + SDL_GetError());
+
+    if (options.sound) {
+        std::string audioError;
+        if (auto backend = SdlAudioBackend::create(&audioError))
+            Audio::getInstance()->setBackend(std::move(backend));
+        else
+            _warnings.push_back(audioError + " (playing without sound)");
+    }
+
+    Stage* stage = Stage::getInstance();
+    DefaultFocusHandler::install();
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching())
+        return fail(Result::Failed, "the application did not finish launching");
+
+    View* view = stage->getView();
+    if (!view) {
+        stage->setView(View::createWithRect(options.defaultTitle,
+                                            Rect(0, 0, DEFAULT_WINDOW_WIDE, DEFAULT_WINDOW_HIGH)));
+        view = stage->getView();
+    }
+    const float zoom = view->getFrameZoom() > 0 ? view->getFrameZoom() : 1.0f;
+    const Size frame = view->getFrameSize();
+    const int wide = static_cast<int>(std::lround((frame.width > 0 ? frame.width : DEFAULT_WINDOW_WIDE) * zoom));
+    const int high = static_cast<int>(std::lround((frame.height > 0 ? frame.height : DEFAULT_WINDOW_HIGH) * zoom));
+    const std::string title = view->getTitle().empty() ? options.defaultTitle : view->getTitle();
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               wide, high, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window)
+        return fail(Result::NoDisplay, std::string("cannot open a window: ") + SDL_GetError());
+
+    std::string rendererError;
+    _renderer = SdlRenderer::createForWindow(_window, true, &rendererError);
+    if (!_renderer) return fail(Result::Failed, rendererError);
+    if (options.screenshotAfterFrames >= 0) _renderer->setKeepFrames(true);
+    stage->setRenderer(_renderer.get());
+    updateFrameSize();
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = SDL_GetPerformanceCounter();
+    bool vsyncWaits = _renderer->hasVsync() && !_renderer->isSoftware();
+    int quickPresents = 0;
+
+    while (!_quit && !stage->isEnded()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handleEvent(event);
+        if (_quit) break;
+
+        const double interval = stage->getAnimationInterval();
+        double seconds = static_cast<double>(frameStart - previous) / frequency;
+        previous = frameStart;
+        if (seconds > LONGEST_FRAME_SECONDS) seconds = interval;
+        stage->mainLoop(seconds);
+        ++_frames;
+
+        if (options.screenshotAfterFrames >= 0 && _frames >= options.screenshotAfterFrames) {
+            std::string shotError;
+            if (!_renderer->saveScreenshot(options.screenshotPath, &shotError))
+                return fail(Result::Failed, shotError);
+            break;
+        }
+        if (options.quitAfterFrames >= 0 && _frames >= options.quitAfterFrames) break;
+
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        if (vsyncWaits && stage->isAnimating()) {
+            quickPresents = spent < interval * VSYNC_SUSPICIOUS_FRACTION ? quickPresents + 1 : 0;
+            if (quickPresents >= VSYNC_SUSPICIOUS_FRAMES) vsyncWaits = false;
+        }
+        if (!vsyncWaits || !stage->isAnimating()) {
+            const double left = interval - spent;
+            if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+    }
+    shutdown();
+    return Result::Finished;
+}
+
+void DesktopPlatform::shutdown() {
+    Stage* stage = Stage::getInstance();
+    if (_renderer && stage->getRenderer() == _renderer.get()) stage->setRenderer(nullptr);
+    _renderer.reset();
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    // Closes the mixer while SDL is still up.
+    if (dynamic_cast<SdlAudioBackend*>(Audio::getInstance()->getBackend()))
+        Audio::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
+    if (_videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        _videoStarted = false;
+    }
+}
+
+void DesktopPlatform::updateFrameSize() {
+    View* view = Stage::getInstance()->getView();
+    if (!view || !_renderer) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &w, &h) == 0 && w > 0 && h > 0)
+        view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vec2 DesktopPlatform::windowToDesign(float x, float y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w <= 0 || h <= 0) return Vec2::ZERO;
+    const float unitsPerPoint = Stage::getInstance()->getVisibleSize().width / static_cast<float>(w);
+    return {x * unitsPerPoint, (static_cast<float>(h) - y) * unitsPerPoint};
+}
+
+int DesktopPlatform::touchIdFor(long long fingerId) {
+    auto found = _fingers.find(fingerId);
+    if (found != _fingers.end()) return found->second;
+    // Ids stay small and are reused once their finger lifts.
+    int id = FIRST_FINGER_TOUCH_ID;
+    while (std::any_of(_fingers.begin(), _fingers.end(),
+                       [id](const auto& finger) { return finger.second == id; }))
+        ++id;
+    _fingers[fingerId] = id;
+    return id;
+}
+
+void DesktopPlatform::setFocused(bool focused) {
+    if (focused == _focused) return;
+    _focused = focused;
+    Stage::getInstance()->postFocus(focused);
+}
+
+void DesktopPlatform::handleEvent(const SDL_Event& event) {
+    Stage* stage = Stage::getInstance();
+    switch (event.type) {
+        case SDL_QUIT:
+            _quit = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            _mouseDown = true;
+            stage->postTouch(TouchPhase::Began, MOUSE_TOUCH_ID,
+                             windowToDesign(event.button.x + 0.5f, event.button.y + 0.5f));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+            stage->postTouch(TouchPhase::Moved, MOUSE_TOUCH_ID,
+                             windowToDesign(event.motion.x + 0.5f, event.motion.y + 0.5f));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !_mouseDown)
+                break;
+            _mouseDown = false;
+            stage->postTouch(TouchPhase::Ended, MOUSE_TOUCH_ID,
+                             windowToDesign(event.button.x + 0.5f, event.button.y + 0.5f));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(_window, &w, &h);
+            const Vec2 point = windowToDesign(event.tfinger.x * static_cast<float>(w),
+                                              event.tfinger.y * static_cast<float>(h));
+            const long long finger = static_cast<long long>(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) {
+                stage->postTouch(TouchPhase::Began, touchIdFor(finger), point);
+            } else if (_fingers.count(finger)) {
+                const bool up = event.type == SDL_FINGERUP;
+                stage->postTouch(up ? TouchPhase::Ended : TouchPhase::Moved, _fingers[finger], point);
+                if (up) _fingers.erase(finger);
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) break;
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+                stage->postBackKey();
+            } else if (key == SDLK_SPACE) {
+                const Size visible = stage->getVisibleSize();
+                const Vec2 centre(visible.width * 0.5f, visible.height * 0.5f);
+                stage->postTouch(TouchPhase::Began, SPACE_TOUCH_ID, centre);
+                stage->postTouch(TouchPhase::Ended, SPACE_TOUCH_ID, centre);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    setFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    setFocused(true);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setFocused(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setFocused(true);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class Application;
+class SdlRenderer;
+
+// The desktop program's loop: an SDL window (resizable, high-DPI aware) sized from the view
+// the application made, sound through SDL2_mixer, mouse and fingers as touches in design
+// units, Escape/Backspace/AC Back as the back key, space as a tap at the screen centre, focus
+// and minimising as background/foreground. Frames follow vsync where the driver really waits
+// for it and the stage's frame interval otherwise.
+class DesktopPlatform {
+public:
+    struct Options {
+        std::string defaultTitle = "Twin Stalks";  // when the application made no view
+        bool sound = true;
+        // After this many frames, save the frame as PNG to `screenshotPath` and stop (< 0: never).
+        long screenshotAfterFrames = -1;
+        std::string screenshotPath;
+        long quitAfterFrames = -1;  // < 0: run until the window closes or the stage ends
+    };
+    enum class Result { Finished, NoDisplay, Failed };
+
+    DesktopPlatform();
+    ~DesktopPlatform();
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // Opens the display, launches `app`, runs until the end. `error` says what failed.
+    Result run(Application& app, const Options& options, std::string* error = nullptr);
+    // Things that did not stop the program (no sound device, ...), for the caller to report.
+    const std::vector<std::string>& getWarnings() const { return _warnings; }
+    long getFrameCount() const { return _frames; }
+
+private:
+    void handleEvent(const SDL_Event& event);
+    Vec2 windowToDesign(float x, float y) const;
+    int touchIdFor(long long fingerId);
+    void setFocused(bool focused);
+    void updateFrameSize();
+    void shutdown();
+
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    std::vector<std::string> _warnings;
+    std::map<long long, int> _fingers;
+    bool _mouseDown = false;
+    bool _focused = true;
+    bool _quit = false;
+    bool _videoStarted = false;
+    long _frames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,320 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/scene/Texture.h"
+
+namespace engine {
+
+// What a texture's backend handle points at while this renderer holds its pixels. `owner`
+// tells a handle of another renderer apart (a test or the platform may replace the renderer).
+struct SdlRenderer::TextureEntry {
+    SdlRenderer* owner = nullptr;
+    Texture* texture = nullptr;
+    SDL_Texture* sdl = nullptr;  // none when the image failed to load: drawn as nothing
+};
+
+namespace {
+
+constexpr Uint32 FRAME_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
+void setError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// SDL's software renderer turns two triangles that form an axis-aligned rectangle into a
+// plain blit, taking the source rectangle from the texture coordinates of two opposite
+// corners. That is only right when u follows x and v follows y; a frame stored turned in its
+// atlas, or a sprite turned by exactly 90°, would come out mirrored instead of turned.
+bool blitWouldMisplaceTexture(const SDL_Vertex* v) {
+    auto p = [&](int i) { return v[i].position; };
+    auto t = [&](int i) { return v[i].tex_coord; };
+    // Corners: 0 bl, 1 br, 2 tl, 3 tr.
+    const bool rowsAcross = p(0).y == p(1).y && p(2).y == p(3).y && p(0).x == p(2).x &&
+                            p(1).x == p(3).x;
+    const bool rowsDown = p(0).x == p(1).x && p(2).x == p(3).x && p(0).y == p(2).y &&
+                          p(1).y == p(3).y;
+    if (rowsAcross == rowsDown) return false;  // not a rectangle on screen, or degenerate
+    if (rowsAcross)
+        return !(t(0).y == t(1).y && t(2).y == t(3).y && t(0).x == t(2).x && t(1).x == t(3).x);
+    return !(t(0).x == t(1).x && t(2).x == t(3).x && t(0).y == t(2).y && t(1).y == t(3).y);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync,
+                                                          std::string* error) {
+    if (!window) {
+        setError(error, "no window to draw into");
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        setError(error, std::string("cannot create a renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    if (!result->initWith(renderer, nullptr, error)) return nullptr;
+    return result;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelsWide, int pixelsHigh,
+                                                          std::string* error) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Texture::MAX_SIZE ||
+        pixelsHigh > Texture::MAX_SIZE) {
+        setError(error, "off-screen size " + std::to_string(pixelsWide) + "x" +
+                            std::to_string(pixelsHigh) + " is outside 1.." +
+                            std::to_string(Texture::MAX_SIZE));
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, FRAME_FORMAT);
+    if (!surface) {
+        setError(error, std::string("cannot create an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        setError(error, std::string("cannot create a software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    if (!result->initWith(renderer, surface, error)) return nullptr;
+    return result;
+}
+
+bool SdlRenderer::initWith(SDL_Renderer* renderer, SDL_Surface* surface, std::string* error) {
+    _renderer = renderer;
+    _surface = surface;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        setError(error, std::string("cannot query the renderer: ") + SDL_GetError());
+        return false;
+    }
+    _software = surface != nullptr || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    _driverName = info.name ? info.name : "";
+    _vertices.reserve(4 * 1024);
+    _indices.reserve(6 * 1024);
+    useScreenMapping();
+    return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Every texture this renderer loaded gives its pixels back now, while the SDL renderer
+    // that made them still exists; the textures themselves may live on and load again later.
+    std::vector<Texture*> loaded;
+    loaded.reserve(_textures.size());
+    for (auto& [texture, entry] : _textures) loaded.push_back(texture);
+    for (Texture* texture : loaded) texture->releaseBackendHandle();
+    _textures.clear();
+    if (_lastFrame) SDL_FreeSurface(_lastFrame);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
+    auto* entry = static_cast<TextureEntry*>(texture->getBackendHandle());
+    if (entry) {
+        auto known = _textures.find(texture);
+        if (known != _textures.end() && known->second.get() == entry) return entry->sdl;
+        // Pixels of another renderer: drop them and load our own.
+        texture->releaseBackendHandle();
+    }
+
+    SDL_Texture* sdl = nullptr;
+    if (texture->isRenderTarget()) {
+        sdl = SDL_CreateTexture(_renderer, FRAME_FORMAT, SDL_TEXTUREACCESS_TARGET,
+                                texture->getPixelsWide(), texture->getPixelsHigh());
+        if (sdl) {
+            // A fresh target shows nothing until something is drawn into it.
+            flush();
+            SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+            SDL_SetRenderTarget(_renderer, sdl);
+            SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+            SDL_RenderClear(_renderer);
+            SDL_SetRenderTarget(_renderer, previous);
+        }
+    } else if (!texture->getPath().empty()) {
+        if (SDL_Surface* image = IMG_Load(texture->getPath().c_str())) {
+            sdl = SDL_CreateTextureFromSurface(_renderer, image);
+            SDL_FreeSurface(image);
+        }
+    }
+    if (sdl) {
+        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sdl, _software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+
+    auto owned = std::make_unique<TextureEntry>();
+    entry = owned.get();
+    entry->owner = this;
+    entry->texture = texture;
+    entry->sdl = sdl;
+    _textures[texture] = std::move(owned);
+    texture->setBackendHandle(entry, [this](void* handle) {
+        forget(static_cast<TextureEntry*>(handle));
+    });
+    return sdl;
+}
+
+void SdlRenderer::forget(TextureEntry* entry) {
+    if (entry->sdl) {
+        if (entry->sdl == _batchTexture) {
+            flush();
+            _batchTexture = nullptr;
+        }
+        SDL_DestroyTexture(entry->sdl);
+    }
+    _textures.erase(entry->texture);
+}
+
+void SdlRenderer::useScreenMapping() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 && _surface) {
+        w = _surface->w;
+        h = _surface->h;
+    }
+    const float designWide = _screenDesignSize.width > 0 ? _screenDesignSize.width : 480.0f;
+    _scale = static_cast<float>(w) / designWide;
+    _outputHigh = static_cast<float>(h);
+}
+
+void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clearColor) {
+    if (_inTarget) endTarget();
+    flush();
+    _screenDesignSize = designSize;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    useScreenMapping();
+    SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) {
+    ++_quads;
+    SDL_Texture* sdl = nullptr;
+    if (texture) {
+        sdl = textureFor(texture);
+        if (!sdl) return;
+    }
+    if (sdl != _batchTexture || blend != _batchBlend) {
+        flush();
+        _batchTexture = sdl;
+        _batchBlend = blend;
+    }
+
+    SDL_Vertex corners[4];
+    const float scale = _scale, high = _outputHigh;
+    for (int i = 0; i < 4; ++i) {
+        const QuadVertex& c = quad.corners[i];
+        corners[i] = SDL_Vertex{{c.x * scale, high - c.y * scale}, {c.r, c.g, c.b, c.a}, {c.u, c.v}};
+    }
+
+    const int base = static_cast<int>(_vertices.size());
+    if (_software && blitWouldMisplaceTexture(corners)) {
+        // Two triangles that share no vertex index are never taken for a rectangle.
+        for (int i : {0, 1, 2, 2, 1, 3}) _vertices.push_back(corners[i]);
+        for (int i = 0; i < 6; ++i) _indices.push_back(base + i);
+        return;
+    }
+    _vertices.insert(_vertices.end(), corners, corners + 4);
+    const int pattern[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+    _indices.insert(_indices.end(), pattern, pattern + 6);
+}
+
+void SdlRenderer::flush() {
+    if (_indices.empty()) return;
+    if (_batchTexture)
+        SDL_SetTextureBlendMode(_batchTexture, sdlBlend(_batchBlend));
+    else
+        SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(_batchBlend));
+    SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(),
+                       static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+    ++_drawCalls;
+    _vertices.clear();
+    _indices.clear();
+}
+
+void SdlRenderer::endFrame() {
+    if (_inTarget) endTarget();
+    flush();
+    if (_keepFrames && !_surface) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        if (_lastFrame && (_lastFrame->w != w || _lastFrame->h != h)) {
+            SDL_FreeSurface(_lastFrame);
+            _lastFrame = nullptr;
+        }
+        if (!_lastFrame && w > 0 && h > 0)
+            _lastFrame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, FRAME_FORMAT);
+        if (_lastFrame)
+            SDL_RenderReadPixels(_renderer, nullptr, FRAME_FORMAT, _lastFrame->pixels,
+                                 _lastFrame->pitch);
+    }
+    SDL_RenderPresent(_renderer);
+    _lastDrawCalls = _drawCalls;
+    _lastQuads = _quads;
+    _drawCalls = 0;
+    _quads = 0;
+}
+
+void SdlRenderer::beginTarget(Texture* target, const Size& designSize, bool clear,
+                              const Color4B& clearColor) {
+    if (_inTarget) endTarget();  // nesting is not supported: the outer target ends here
+    flush();
+    SDL_Texture* sdl = target && target->isRenderTarget() ? textureFor(target) : nullptr;
+    if (!sdl) return;  // drawing goes on to the screen; nothing to capture into
+    SDL_SetRenderTarget(_renderer, sdl);
+    _inTarget = true;
+    const float designWide = designSize.width > 0 ? designSize.width : 1.0f;
+    _scale = static_cast<float>(target->getPixelsWide()) / designWide;
+    _outputHigh = static_cast<float>(target->getPixelsHigh());
+    if (clear) {
+        SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(_renderer);
+    }
+}
+
+void SdlRenderer::endTarget() {
+    if (!_inTarget) return;
+    flush();
+    _inTarget = false;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    useScreenMapping();
+}
+
+void SdlRenderer::setKeepFrames(bool keep) {
+    _keepFrames = keep;
+    if (!keep && _lastFrame) {
+        SDL_FreeSurface(_lastFrame);
+        _lastFrame = nullptr;
+    }
+}
+
+SDL_Surface* SdlRenderer::getLastFrame() const { return _surface ? _surface : _lastFrame; }
+
+bool SdlRenderer::saveScreenshot(const std::string& path, std::string* error) {
+    SDL_Surface* frame = getLastFrame();
+    if (!frame) {
+        setError(error, path + ": not written: no frame kept (a window renderer keeps frames "
+                               "only after setKeepFrames(true) and one finished frame)");
+        return false;
+    }
+    if (IMG_SavePNG(frame, path.c_str()) != 0) {
+        setError(error, path + ": cannot be written: " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

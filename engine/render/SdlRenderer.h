@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+// The SDL2 renderer: draws the engine's quads with SDL_RenderGeometry, one call per run of
+// quads that share a texture and a blend mode. Design units map to pixels with one scale
+// (output pixel width / design width) and y flipped, bottom row at design y = 0; render
+// targets use the same mapping, so their pictures are stored top row first like loaded images.
+// Texture pixels are loaded lazily with SDL2_image and kept in the texture's backend handle.
+class SdlRenderer : public Renderer {
+public:
+    // Draws into a window: accelerated where a GPU driver works, SDL's software renderer
+    // otherwise. None, with `error`, when neither can be created.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync,
+                                                        std::string* error = nullptr);
+    // Draws into an off-screen ARGB surface with SDL's software renderer; needs no video
+    // subsystem. For headless screenshots, tests and benchmarks.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int pixelsWide, int pixelsHigh,
+                                                        std::string* error = nullptr);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const Size& designSize, const Color4B& clearColor) override;
+    void drawQuad(Texture* texture, const Quad& quad, BlendMode blend) override;
+    void endFrame() override;
+    void beginTarget(Texture* target, const Size& designSize, bool clear,
+                     const Color4B& clearColor) override;
+    void endTarget() override;
+    int getDrawCallCount() const override { return _lastDrawCalls; }
+    int getQuadCount() const override { return _lastQuads; }
+    bool isDrawing() const override { return true; }
+    // Off-screen: the surface as last drawn. Window: the copy kept before the last present,
+    // when setKeepFrames(true) was called first.
+    bool saveScreenshot(const std::string& path, std::string* error) override;
+
+    // Window renderers only: read the finished frame back before each present so that
+    // saveScreenshot has pixels (GPU back buffers are undefined after presenting).
+    void setKeepFrames(bool keep);
+    // The pixels of the last finished frame (ARGB8888), or none; owned by the renderer.
+    SDL_Surface* getLastFrame() const;
+
+    SDL_Renderer* getSdlRenderer() const { return _renderer; }
+    bool isSoftware() const { return _software; }
+    bool hasVsync() const { return _vsync; }
+    const std::string& getDriverName() const { return _driverName; }
+    // Textures this renderer holds pixels for (including ones that failed to load).
+    size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    struct TextureEntry;
+
+    SdlRenderer() = default;
+    bool initWith(SDL_Renderer* renderer, SDL_Surface* surface, std::string* error);
+    SDL_Texture* textureFor(Texture* texture);
+    void forget(TextureEntry* entry);
+    void useScreenMapping();
+    void flush();
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;     // off-screen target, owned
+    SDL_Surface* _lastFrame = nullptr;   // window read-back, owned
+    bool _software = false;
+    bool _vsync = false;
+    bool _keepFrames = false;
+    std::string _driverName;
+
+    // Current mapping from design units to output pixels.
+    float _scale = 1;
+    float _outputHigh = 0;
+    Size _screenDesignSize{480, 800};
+    bool _inTarget = false;
+
+    SDL_Texture* _batchTexture = nullptr;
+    BlendMode _batchBlend = BlendMode::Alpha;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+
+    int _drawCalls = 0;
+    int _quads = 0;
+    int _lastDrawCalls = 0;
+    int _lastQuads = 0;
+
+    std::unordered_map<Texture*, std::unique_ptr<TextureEntry>> _textures;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "game/dialogs/OptionScene.h"
+
+#include "engine/core/Stage.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/app/JNIConnector.h"
+#include "game/app/SoundManager.h"
+#include "game/app/UI.h"
+#include "game/dialogs/CreditScene.h"
+#include "game/dialogs/DialogSupport.h"
+
+using namespace engine;
+
+namespace {
+
+const Vec2 kAnchorTopLeft{0, 1};
+const Vec2 kAnchorMiddleTop{0.5f, 1};
+
+}  // namespace
+
+Scene* OptionScene::createScene(Node* parent) {
+    Scene* scene = Scene::create();
+    auto* layer = new OptionScene();
+    if (!layer->init(parent)) {
+        delete layer;
+        return scene;
+    }
+    layer->autorelease();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool OptionScene::init(Node* parent) {
+    const Size visible = Stage::getInstance()->getVisibleSize();
+    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_OTHER}, visible.width, visible.height)) return false;
+    setName("OptionScene");
+    const float W = visible.width, H = visible.height;
+
+    captureTexture = DialogSupport::createCapture(this, nullptr);
+    setHomeScene(parent);
+    DialogSupport::capture(captureTexture, parent);
+
+    Sprite* board = Sprite::createWithSpriteFrameName("dialog.png");
+    board->setPosition(W / 2, H / 2);
+    addChild(board);
+    const Rect box = board->getBoundingBox();
+    const float L = box.getMinX(), T = box.getMaxY();
+
+    auto place = [this](Node* node, Vec2 anchor, Vec2 position) {
+        node->setAnchorPoint(anchor);
+        node->setPosition(position);
+        if (!dynamic_cast<MenuItem*>(node)) addChild(node);
+    };
+    place(Sprite::createWithSpriteFrameName("h_option.png"), kAnchorMiddleTop, Vec2(W / 2, T - 85));
+    place(Sprite::createWithSpriteFrameName("t_music.png"), kAnchorTopLeft, Vec2(L + 109, T - 220));
+    place(Sprite::createWithSpriteFrameName("t_sound.png"), kAnchorTopLeft, Vec2(L + 107, T - 175));
+
+    MenuItemSprite* credit = UI::CreateButtonScaleState("b_credit.png", [this](Node*) { onCredit(); });
+    credit->setName("credit");
+    place(credit, kAnchorTopLeft, Vec2(L + 95, T - 303));
+    MenuItemSprite* rate = UI::CreateButtonScaleState("b_rate.png", [](Node*) {
+        DialogSupport::click();
+        JNIConnector::getInstance()->rateUs();
+    });
+    rate->setName("rate");
+    place(rate, kAnchorTopLeft, Vec2(L + 260, T - 303));
+    MenuItemSprite* likeUs = UI::CreateButtonScaleState("b_likeus.png", [](Node*) {
+        DialogSupport::click();
+        JNIConnector::getInstance()->likeUs();
+    });
+    likeUs->setName("likeus");
+    place(likeUs, kAnchorMiddleTop, Vec2(W / 2, T - 359));
+    MenuItemSprite* close = UI::CreateButtonScaleState("b_close.png", [this](Node*) { onClose(); });
+    close->setName("close");
+    place(close, kAnchorTopLeft, Vec2(L + 365, T - 50));
+    soundSwitch = UI::CreateButtonScaleState(FRAME_ON, [this](Node* item) {
+        onSound(static_cast<MenuItemSprite*>(item));
+    });
+    soundSwitch->setName("sound");
+    place(soundSwitch, kAnchorTopLeft, Vec2(L + 268, T - 169));
+    musicSwitch = UI::CreateButtonScaleState(FRAME_ON, [this](Node* item) {
+        onMusic(static_cast<MenuItemSprite*>(item));
+    });
+    musicSwitch->setName("music");
+    place(musicSwitch, kAnchorTopLeft, Vec2(L + 268, T - 214));
+
+    SoundManager* sound = SoundManager::sharedSoundManager();
+    if (!sound->getSoundEnable()) showSwitch(soundSwitch, false);
+    if (!sound->getMusicEnable()) showSwitch(musicSwitch, false);
+
+    Menu* menu = Menu::create({credit, rate, likeUs, close, soundSwitch, musicSwitch});
+    menu->setPosition(0, 0);
+    addChild(menu);
+    return true;
+}
+
+void OptionScene::showSwitch(MenuItemSprite* item, bool on) {
+    const char* frame = on ? FRAME_ON : FRAME_OFF;
+    for (Node* image : {item->getNormalImage(), item->getSelectedImage()}) {
+        if (auto* sprite = dynamic_cast<Sprite*>(image)) sprite->setSpriteFrame(frame);
+    }
+}
+
+bool OptionScene::showsOn(const MenuItemSprite* item) {
+    if (!item) return false;
+    SpriteFrame* on = SpriteFrameCache::getInstance()->getSpriteFrameByName(FRAME_ON);
+    auto shows = [on](Node* image) {
+        auto* sprite = dynamic_cast<Sprite*>(image);
+        return sprite && on && sprite->getSpriteFrame() == on;
+    };
+    return shows(item->getNormalImage()) && shows(item->getSelectedImage());
+}
+
+void OptionScene::onCredit() {
+    DialogSupport::click();
+    Stage* stage = Stage::getInstance();
+    // The credits replace this dialog over the same title screen, so closing them goes home.
+    Node* home = homeScene;
+    stage->popScene();
+    stage->pushScene(CreditScene::createScene(home));
+}
+
+void OptionScene::onClose() {
+    DialogSupport::click();
+    Stage::getInstance()->popScene();
+}
+
+void OptionScene::onSound(MenuItemSprite* item) {
+    DialogSupport::click();
+    SoundManager* sound = SoundManager::sharedSoundManager();
+    const bool on = !sound->getSoundEnable();
+    sound->setSoundEnable(on);
+    showSwitch(item, on);
+}
+
+void OptionScene::onMusic(MenuItemSprite* item) {
+    DialogSupport::click();
+    SoundManager* sound = SoundManager::sharedSoundManager();
+    const bool on = !sound->getMusicEnable();
+    sound->setMusicEnable(on);
+    showSwitch(item, on);
+}

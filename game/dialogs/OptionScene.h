@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+
+// The title screen's options: the sound and music switches, credits, rate, like and close.
+class OptionScene : public engine::ColorLayer {
+public:
+    static constexpr const char* FRAME_ON = "b_on.png";
+    static constexpr const char* FRAME_OFF = "b_off.png";
+
+    static engine::Scene* createScene(engine::Node* parent);
+    bool init(engine::Node* parent);
+
+    virtual engine::Node* getHomeScene() const { return homeScene; }
+    virtual void setHomeScene(engine::Node* scene) { homeScene = scene; }
+
+    engine::RenderTexture* getCaptureTexture() const { return captureTexture; }
+    engine::MenuItemSprite* getSoundSwitch() const { return soundSwitch; }
+    engine::MenuItemSprite* getMusicSwitch() const { return musicSwitch; }
+    // Whether a switch shows "b_on.png" (on both of its pictures).
+    static bool showsOn(const engine::MenuItemSprite* item);
+
+protected:
+    OptionScene() = default;
+
+private:
+    static void showSwitch(engine::MenuItemSprite* item, bool on);
+    void onCredit();
+    void onClose();
+    void onSound(engine::MenuItemSprite* item);
+    void onMusic(engine::MenuItemSprite* item);
+
+    engine::Node* homeScene = nullptr;
+    engine::RenderTexture* captureTexture = nullptr;
+    engine::MenuItemSprite* soundSwitch = nullptr;
+    engine::MenuItemSprite* musicSwitch = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "game/overlay/PoolTextAlert.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Stage.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/play/GameData.h"
+
+using namespace engine;
+
+namespace {
+
+PoolTextAlert* gInstance = nullptr;
+
+constexpr const char* kFont = "pandafont.fnt";
+constexpr float kStartScale = 0.1f;
+constexpr float kGrow = 0.5f;
+constexpr float kRise = 0.5f;
+constexpr float kRiseBy = 20;
+constexpr float kBannerAbove = 80;
+constexpr float kEdgeMargin = 10;
+
+Label* pointsLabel(int points) {
+    char text[16];
+    std::snprintf(text, sizeof text, "+%d", points);
+    Label* label = Label::createWithBMFont(kFont, text, TextHAlignment::Left);
+    if (label) label->setColor(Color3B{0, 0, 0});
+    return label;
+}
+
+// Keeps the right half of a pop-up `width` wide on the screen; the other edges are left alone.
+Vec2 clampToRightEdge(float x, float y, float width) {
+    const float W = Stage::getInstance()->getVisibleSize().width;
+    const float half = width * 0.5f;
+    if (x + half > W) return Vec2(W - half - kEdgeMargin, y);
+    return Vec2(x, y);
+}
+
+void popUp(Node* node) {
+    node->setScale(kStartScale);
+    node->runAction(Sequence::create({
+        ScaleTo::create(kGrow, 1.0f),
+        Spawn::create({FadeOut::create(kRise), MoveBy::create(kRise, Vec2(0, kRiseBy))}),
+        RemoveSelf::create(),
+    }));
+}
+
+}  // namespace
+
+PoolTextAlert* PoolTextAlert::newInstance(Node* parent) {
+    gInstance = new PoolTextAlert(parent);
+    return gInstance;
+}
+
+PoolTextAlert* PoolTextAlert::getInstance() { return gInstance; }
+
+void PoolTextAlert::deleteInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+void PoolTextAlert::obtain(int points, float x, float y, int kind) {
+    if (kind == KIND_POINTS) {
+        Label* label = pointsLabel(points);
+        if (!label || !parent) return;
+        parent->addChild(label);
+        label->setPosition(clampToRightEdge(x, y, label->getContentSize().width));
+        popUp(label);
+        return;
+    }
+    if (kind != KIND_DOUBLE_KILL && kind != KIND_TRIPLE_KILL) return;
+    const bool isDouble = kind == KIND_DOUBLE_KILL;
+    Sprite* banner = Sprite::createWithSpriteFrameName(isDouble ? "double_kills.png" : "triple_kills.png");
+    // Asking for the bonus credits it; it must happen once, whether or not anything is drawn.
+    GameData* data = GameData::getInstance();
+    const int bonus = isDouble ? data->getScoreDoubleKill() : data->getScoreTripleKill();
+    const Size size = banner->getContentSize();
+    if (Label* label = pointsLabel(bonus)) {
+        // Hangs centred under the banner's bottom edge.
+        label->setPosition(size.width * 0.5f, -label->getContentSize().height * 0.5f);
+        banner->addChild(label);
+    }
+    banner->setPosition(clampToRightEdge(x, y + kBannerAbove, size.width));
+    popUp(banner);
+    if (parent) parent->addChild(banner);
+}
+
+void PoolTextAlert::free(Sprite* sprite) {
+    if (sprite) sprite->removeFromParent();
+}
+
+size_t PoolTextAlert::getLiveCount() const { return parent ? parent->getChildrenCount() : 0; }

@@ -1,0 +1,104 @@
+#include "game/play/Weather.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Stage.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+
+int drawCount(int base, int spread) { return base + static_cast<int>(spread * Random::next()); }
+
+}  // namespace
+
+Weather* Weather::create() {
+    auto* weather = new Weather();
+    if (!weather->init()) {
+        delete weather;
+        return nullptr;
+    }
+    weather->autorelease();
+    return weather;
+}
+
+bool Weather::init() {
+    const Size visible = Stage::getInstance()->getVisibleSize();
+    if (!initWithSize(static_cast<float>(static_cast<int>(visible.width)),
+                      static_cast<float>(static_cast<int>(visible.height)))) {
+        return false;
+    }
+    setPosition(visible.width / 2, visible.height / 2);
+    frameName = "flower.png";
+    kind = NONE;
+    return true;
+}
+
+void Weather::onEnter() {
+    RenderTexture::onEnter();
+    scheduleUpdate();
+}
+
+void Weather::onExit() {
+    unscheduleUpdate();
+    RenderTexture::onExit();
+}
+
+void Weather::load(int k) {
+    kind = k;
+    if (k < 0) {
+        // The old particles are kept but no longer drawn.
+        clear(0, 0, 0, 0);
+        return;
+    }
+    itemCount = 0;
+    switch (k) {
+        case FLOWERS:
+            frameName = "flower.png";
+            itemCount = drawCount(3, 3);
+            break;
+        case SNOW:
+            frameName = "snow.png";
+            itemCount = drawCount(10, 5);
+            break;
+        case LEAVES:
+            leafFrames[0] = "leaf0.png";
+            leafFrames[1] = "leaf1.png";
+            itemCount = drawCount(4, 3);
+            break;
+        default:
+            break;
+    }
+    items.clear();
+    for (int i = 0; i < itemCount; ++i) {
+        WeatherItem* item = WeatherItem::create();
+        if (!item) continue;
+        item->setKind(k);
+        item->init(k);
+        if (k != LEAVES) item->setSpriteFrame(frameName);
+        items.emplace_back(item);
+    }
+}
+
+void Weather::update(float dt) {
+    if (kind < 0 || itemCount < 1) return;
+    beginWithClear(0, 0, 0, 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        WeatherItem* item = items[i].get();
+        item->update(dt);
+        if (kind == LEAVES) item->setSpriteFrame(leafFrames[i % 2]);
+        item->visit();
+    }
+    end();
+}
+
+std::string Weather::getItemFrameName(size_t index) const {
+    if (index >= items.size()) return "";
+    const SpriteFrame* shown = items[index]->getSpriteFrame();
+    if (!shown) return "";
+    auto* cache = SpriteFrameCache::getInstance();
+    for (const char* name : {"flower.png", "snow.png", "leaf0.png", "leaf1.png"}) {
+        if (cache->getSpriteFrameByName(name) == shown) return name;
+    }
+    return "";
+}
