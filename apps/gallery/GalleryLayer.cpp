@@ -116,7 +116,7 @@ bool GalleryLayer::init() {
 
     if (FileUtils::getInstance()->isFileExist(FONT_FILE)) {
         if (Label* label = Label::createWithBMFont(FONT_FILE, "GALLERY 0123", TextHAlignment::Center)) {
-            label->setPosition(240, top - 470);
+            label->setPosition(240, top - 455);
             label->setColor(Color3B{255, 240, 160});
             label->setScale(0.6f);
             addChild(label);
@@ -124,7 +124,7 @@ bool GalleryLayer::init() {
     }
 
     if (RenderTexture* capture = RenderTexture::create(visible.width, CAPTURE_HIGH)) {
-        capture->setPosition(240, 260);
+        capture->setPosition(240, 215);
         capture->setScale(0.6f);
         addChild(capture);
         _capture = capture;

@@ -125,6 +125,11 @@ void Stage::mainLoop(double measuredSeconds) {
     }
     applyPendingScene();
     dispatchInput();
+    if (!_animating) {
+        // The input stopped the loop (the application went to the background): no time passes.
+        AutoreleasePool::getInstance()->drain();
+        return;
+    }
 
     double seconds = _skipNextDelta ? _animationInterval : std::max(0.0, measuredSeconds);
     _skipNextDelta = false;

@@ -46,12 +46,24 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         return result;
     };
 
+#ifdef __linux__
+    // Asking SDL would try every driver, and some print to the terminal on the way.
+    auto unset = [](const char* name) { const char* v = SDL_getenv(name); return !v || !*v; };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
+        return fail(Result::NoDisplay, "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(Result::NoDisplay, std::string("no display: ") + SDL_GetError());
     _videoStarted = true;
     if (SDL_GetNumVideoDisplays() < 1)
         return fail(Result::NoDisplay, std::string("no display: ") + SDL_GetError());
+    // Without a display SDL settles for a driver that shows nothing; that only counts as a
+    // display when someone asked for it by name (SDL_VIDEODRIVER=offscreen for tests).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested))
+        return fail(Result::NoDisplay, "no display found (no X11 or Wayland display to open a window on)");
 
     if (options.sound) {
         std::string audioError;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -214,13 +216,26 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
 
     SDL_Vertex corners[4];
     const float scale = _scale, high = _outputHigh;
-    for (int i = 0; i < 4; ++i) {
-        const QuadVertex& c = quad.corners[i];
-        corners[i] = SDL_Vertex{{c.x * scale, high - c.y * scale}, {c.r, c.g, c.b, c.a}, {c.u, c.v}};
+    if (_software) {
+        // The software renderer cuts fractional rectangles short (a row or column goes
+        // missing at scales like 2.25); whole pixels come out the same on every path.
+        for (int i = 0; i < 4; ++i) {
+            const QuadVertex& c = quad.corners[i];
+            corners[i] = SDL_Vertex{{std::nearbyint(c.x * scale), std::nearbyint(high - c.y * scale)},
+                                    {c.r, c.g, c.b, c.a},
+                                    {c.u, c.v}};
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            const QuadVertex& c = quad.corners[i];
+            corners[i] = SDL_Vertex{{c.x * scale, high - c.y * scale}, {c.r, c.g, c.b, c.a}, {c.u, c.v}};
+        }
     }
 
     const int base = static_cast<int>(_vertices.size());
-    if (_software && blitWouldMisplaceTexture(corners)) {
+    // The software renderer's rectangle shortcut also fills solid rectangles with alpha
+    // blending whatever the blend mode asked for.
+    if (_software && ((!sdl && blend != BlendMode::Alpha) || blitWouldMisplaceTexture(corners))) {
         // Two triangles that share no vertex index are never taken for a rectangle.
         for (int i : {0, 1, 2, 2, 1, 3}) _vertices.push_back(corners[i]);
         for (int i = 0; i < 6; ++i) _indices.push_back(base + i);

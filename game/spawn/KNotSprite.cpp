@@ -2,7 +2,6 @@
 
 #include "engine/core/Stage.h"
 #include "game/spawn/PoolKNot.h"
-#include "game/spawn/ScenerySprites.h"
 
 using namespace engine;
 
@@ -26,7 +25,7 @@ void KNotSprite::setPositionFollowBottomRight() {
 
 void KNotSprite::update(float dt) {
     RSprite::update(dt);
-    if (getBoundingBox().getMaxY() >= ScenerySprites::FREE_BELOW) return;
+    if (getBoundingBox().getMaxY() >= FREE_BELOW) return;
     RefPtr<KNotSprite> self(this);
     if (PoolKNot* pool = PoolKNot::getInstance()) {
         pool->free(this);

@@ -8,6 +8,9 @@
 // with the bamboo until it is well below the screen. Anchored at its top-left corner.
 class KNotSprite : public RSprite {
 public:
+    // A knot whose top edge has scrolled below this is freed.
+    static constexpr float FREE_BELOW = -500;
+
     static KNotSprite* createKnot(const std::string& frameName);
 
     void setPositionFollowBottomLeft();

@@ -60,9 +60,14 @@ TEST_F(PandaTest, EveryStateShowsExactlyOneBody) {
         panda->setState(c.state);
         EXPECT_EQ(visibleBodies(), 1) << c.state;
         EXPECT_STREQ(panda->getVisibleBodyName(), c.body) << c.state;
-        if (c.state != 3 && c.state != 6) EXPECT_EQ(panda->getVisibleBody()->isFlippedX(), c.mirrored) << c.state;
-        if (c.sound) EXPECT_TRUE(playedEffect(c.sound)) << c.state;
-        if (!c.sound) EXPECT_TRUE(audio()->lastEffects(1).empty()) << c.state;
+        if (c.state != 3 && c.state != 6) {
+            EXPECT_EQ(panda->getVisibleBody()->isFlippedX(), c.mirrored) << c.state;
+        }
+        if (c.sound) {
+            EXPECT_TRUE(playedEffect(c.sound)) << c.state;
+        } else {
+            for (const auto& line : audio()->getLog()) EXPECT_NE(line.rfind("playEffect", 0), 0u) << c.state << " " << line;
+        }
     }
 }
 

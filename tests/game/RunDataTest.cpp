@@ -27,8 +27,10 @@ TEST_F(RunDataTest, DistanceScoreFollowsRunTimeAndMultiplier) {
     for (const Case& c : cases) {
         completeMissions(c.missionsDone);
         data()->resetData();
-        // Several small steps: the distance is recomputed from the whole time, not accumulated.
-        for (int i = 0; i < 10; ++i) data()->increaseDistance(c.seconds / 10);
+        // Quarter-second steps (exact in binary): the distance is recomputed from the whole
+        // time, so the truncation of each step is not accumulated.
+        const int steps = c.seconds >= 1 ? static_cast<int>(c.seconds * 4) : 1;
+        for (int i = 0; i < steps; ++i) data()->increaseDistance(c.seconds / steps);
         EXPECT_EQ(data()->getDistanceScore(), c.expected) << c.missionsDone << " missions, " << c.seconds << " s";
     }
 }

@@ -7,7 +7,7 @@ left. The game flips them for the other side.
 """
 import math
 
-from drawkit import (LINE, OUTLINE, THIN, Svg, lerp, mix, polar, poly, rotate,
+from drawkit import (LINE, OUTLINE, THIN, Svg, mix, polar, poly, rotate,
                      smooth_closed, smooth_open, style, wave)
 from geometry import ENEMY_CANVAS, MONKEY_RELEASE
 
@@ -56,7 +56,7 @@ def bird(i):
     _wing(s, (44, 40), ang + 14, 34, dark)
     # Tail feathers.
     for k, (dy, ln) in enumerate(((-6, 17), (0, 20), (6, 16))):
-        tip = (14 - ln * 0.6, 44 + dy * 1.6)
+        tip = (17 - ln * 0.6, 44 + dy * 1.6)
         s.path(smooth_closed([(20, 42 + dy * 0.4), (tip[0] + 2, tip[1] - 4), tip,
                               (tip[0] + 4, tip[1] + 3), (22, 48 + dy * 0.4)]),
                style(s.shade(*BIRD_BODY), OUTLINE, THIN + 0.4))
@@ -71,8 +71,8 @@ def bird(i):
                style(BIRD_BODY[1], OUTLINE, THIN))
     s.circle(67, 40, 14.5, style(s.shade(*BIRD_BODY), OUTLINE, LINE))
     s.gloss(62, 32, 6, 3, -20, 0.55)
-    beak_top = [(76, 36), (89, 42), (77, 44)]
-    beak_bot = [(77, 44), (86, 45), (76, 49)]
+    beak_top = [(76, 36), (87.5, 42), (77, 44)]
+    beak_bot = [(77, 44), (85, 45), (76, 49)]
     s.path(poly(beak_bot), style('#ff8a1e', OUTLINE, THIN))
     s.path(poly(beak_top), style(s.linear([(0, '#ffd25a'), (1, '#ff9a1e')]), OUTLINE, THIN))
     eye(s, 70, 38, 5.2, look=(1, 0.2), brow=24)
@@ -99,17 +99,19 @@ def squirrel(i):
     s = Svg(w, h)
     t = SQUIRREL_PHASE[i]
     c = math.cos(2 * math.pi * t)      # 1: legs stretched, -1: gathered
-    lift = 3 * max(0.0, -math.sin(2 * math.pi * t))
+    lift = 2.2 * max(0.0, -math.sin(2 * math.pi * t))
     ground = 48.5
     fur = s.shade(*FUR)
     s.open(transform=f'translate(0 {-lift:.2f})')
     # Big tail, curling up behind; it sways with the stride.
     sway = 3 * math.sin(2 * math.pi * t)
-    tail = [(44, 36), (30, 38), (16, 32 + sway * 0.4), (8, 20 + sway * 0.6),
-            (10, 7 + sway), (22, 1 + sway), (34, 5 + sway), (36, 14 + sway * 0.5),
+    tail = [(44, 36), (30, 38), (16, 32 + sway * 0.4), (8, 21 + sway * 0.6),
+            (10, 10 + sway * 0.6), (22, 7 + sway * 0.6), (34, 9 + sway * 0.6),
+            (36, 15 + sway * 0.5),
             (28, 12 + sway * 0.6), (24, 18 + sway * 0.4), (30, 26), (44, 26)]
     s.path(smooth_closed(tail), style(s.shade('#ffd39a', FUR[1], FUR[2]), OUTLINE, LINE))
-    s.line([(40, 31), (24, 30), (15, 21 + sway * 0.5), (17, 10 + sway), (26, 6 + sway)],
+    s.line([(40, 31), (24, 30), (15, 21 + sway * 0.5), (17, 12 + sway * 0.7),
+            (26, 9 + sway * 0.7)],
            '#ffe2b8', 4, 0.9)
     # Far legs (darker), then the body, then the near legs.
     far_hind = (34 - 10 * c, ground - 1)
@@ -132,10 +134,10 @@ def squirrel(i):
     hx, hy = 92, 25 + 1.2 * c
     for ex, lean in ((-4, -8), (5, 6)):
         base = (hx + ex, hy - 9)
-        tip = (base[0] + lean * 0.4, base[1] - 13)
+        tip = (base[0] + lean * 0.4, base[1] - 10)
         s.path(smooth_closed([(base[0] - 5, base[1] + 2), tip, (base[0] + 5, base[1] + 2)]),
                style(fur, OUTLINE, THIN + 0.4))
-        s.line([tip, (tip[0] - 2, tip[1] - 3)], FUR[2], 2)
+        s.line([tip, (tip[0] - 1.5, tip[1] - 2)], FUR[2], 2)
     s.ellipse(hx, hy, 13.5, 12, style(fur, OUTLINE, LINE))
     s.path(smooth_closed([(hx + 2, hy + 2), (hx + 12, hy - 1), (hx + 17, hy + 3),
                           (hx + 12, hy + 9), (hx + 2, hy + 10)]), style(s.shade(*CREAM),
@@ -153,7 +155,7 @@ def squirrel(i):
 
 # --- watermelon ---------------------------------------------------------------------------
 
-def melon(s, cx, cy, r):
+def melon(s, cx, cy, r, stem=True):
     """A striped watermelon ball (also drawn in the monkey's hand)."""
     s.circle(cx, cy, r, style(s.shade('#8fe06a', '#2f9b2f', '#125e1c', cx=0.35, cy=0.3),
                               OUTLINE, LINE if r > 10 else THIN))
@@ -170,15 +172,17 @@ def melon(s, cx, cy, r):
         s.line(pts, '#0f4a18', max(1.6, r * 0.16), 0.85)
     s.close()
     s.gloss(cx - r * 0.38, cy - r * 0.42, r * 0.35, r * 0.2, -35, 0.65)
-    s.path(smooth_open([(cx + r * 0.05, cy - r * 0.95), (cx + r * 0.15, cy - r * 1.2),
-                        (cx + r * 0.38, cy - r * 1.25)]),
+    if not stem:
+        return
+    s.path(smooth_open([(cx + r * 0.05, cy - r * 0.95), (cx + r * 0.15, cy - r * 1.12),
+                        (cx + r * 0.36, cy - r * 1.16)]),
            'fill="none" stroke="#6b4a1a" stroke-width="2" stroke-linecap="round"')
 
 
 def watermelon():
     w, h = ENEMY_CANVAS['watermelon']
     s = Svg(w, h)
-    melon(s, w / 2, h / 2 + 1, 15.5)
+    melon(s, w / 2, h / 2 + 1, 14)
     return s.text()
 
 
@@ -192,8 +196,8 @@ MONKEY_HAND = [
     ((50, 58), 'behind'),     # 1: reaches behind its back for a melon
     ((58, 44), 'hold'),       # 2: brings it round
     ((50, 28), 'hold'),       # 3: up to the shoulder
-    ((27, 20), 'hold'),       # 4: wound up behind the head
-    ((42, 16), 'hold'),       # 5: swinging over
+    ((27, 21), 'hold'),       # 4: wound up behind the head
+    ((42, 19.5), 'hold'),     # 5: swinging over
     (MONKEY_RELEASE, 'open'),  # 6: let go
     ((64, 36), 'open'),       # 7: follow through
     ((46, 50), 'rest'),       # 8: resting pose, before and after the throw
@@ -213,7 +217,7 @@ def _monkey_arm(s, hand, mode, face):
     else:
         s.limb([shoulder, mid, (hand[0] - 4, hand[1] - 6)], 6.5, MONKEY_FUR[1])
     if mode == 'hold':
-        melon(s, hand[0], hand[1] - 1, 15.5)
+        melon(s, hand[0], hand[1] - 1, 15.5, stem=False)
         s.circle(hand[0] - 4, hand[1] + 8, 4.2, style(face, OUTLINE, THIN))
     elif mode == 'open':
         s.ellipse(hand[0], hand[1], 4.8, 4, style(face, OUTLINE, THIN))
@@ -235,8 +239,8 @@ def monkey(i):
     lean = (-2, 0, 0, -4, -1, 0, 2, 0)[i]
     s.open(transform=f'rotate({lean} 36 60)')
     # Tail curling down from its seat.
-    s.line([(40, 62), (50, 72), (60, 70), (62, 62), (56, 58)], OUTLINE, 8.5)
-    s.line([(40, 62), (50, 72), (60, 70), (62, 62), (56, 58)], MONKEY_FUR[1], 4)
+    s.line([(40, 62), (50, 71), (60, 69), (62, 61), (56, 57)], OUTLINE, 8.5)
+    s.line([(40, 62), (50, 71), (60, 69), (62, 61), (56, 57)], MONKEY_FUR[1], 4)
     if mode == 'behind':
         melon(s, hand[0] + 2, hand[1] - 2, 14)
     # Grip on the stalk: upper hand and foot on the left.
@@ -247,8 +251,8 @@ def monkey(i):
     s.ellipse(38, 52, 8.5, 11, style(face, None, opacity=0.95))
     s.limb([(30, 60), (22, 66), (16, 70)], 7, MONKEY_FUR[1])
     s.ellipse(15, 70, 5, 3.8, style(face, OUTLINE, THIN))
-    s.limb([(42, 62), (48, 70), (40, 75)], 7, MONKEY_FUR[1])
-    s.ellipse(38, 75, 5.5, 3.5, style(face, OUTLINE, THIN))
+    s.limb([(42, 62), (48, 69), (40, 72)], 7, MONKEY_FUR[1])
+    s.ellipse(38, 72, 5.5, 3.5, style(face, OUTLINE, THIN))
     # Lower hand also on the stalk.
     s.limb([(28, 48), (20, 52), (14, 50)], 6, MONKEY_FUR[1])
     s.circle(14, 50, 4.2, style(face, OUTLINE, THIN))
@@ -309,17 +313,17 @@ def turtle(i):
     s.open(transform=f'translate(0 {dip:.2f})')
     # Far arm and leg behind the body: long arms bend at the elbow.
     far_hand = (11, 26 + 15 * a)
-    s.limb([(40, 26), (26, 15 + 7 * a), far_hand], 7, ORANG[2])
+    s.limb([(40, 26), (26, 17 + 6 * a), far_hand], 7, ORANG[2])
     s.circle(far_hand[0], far_hand[1], 4.5, style(face, OUTLINE, THIN))
-    far_foot = (15, 50 - 4 * a)
-    s.limb([(52, 42), (38, 54), far_foot], 8, ORANG[2])
+    far_foot = (15, 45 - 3 * a)
+    s.limb([(52, 41), (38, 49), far_foot], 8, ORANG[2])
     s.ellipse(far_foot[0], far_foot[1], 5, 4, style(face, OUTLINE, THIN))
     # Shaggy hunched body.
     body = shaggy(48, 34, 19, 14, 24, 0.08, phase=i)
     s.path(smooth_closed(body), style(fur, OUTLINE, LINE))
     s.ellipse(50, 38, 10, 7, style(ORANG[0], None, opacity=0.5))
-    near_foot = (16, 51 + 4 * a)
-    s.limb([(54, 44), (40, 55), near_foot], 8.5, ORANG[1])
+    near_foot = (16, 46 + 3 * a)
+    s.limb([(54, 43), (40, 49), near_foot], 8.5, ORANG[1])
     s.ellipse(near_foot[0], near_foot[1], 5.5, 4, style(face, OUTLINE, THIN))
     # Near arm in front, reaching to the stalk.
     near_hand = (11, 26 - 15 * a)
@@ -362,11 +366,11 @@ def kong(i):
     chest = s.shade(*KONG_CHEST)
     face = s.shade(*KONG_FACE)
     s.open(transform=f'translate(0 {1.5 * math.cos(4 * math.pi * t):.2f})')
-    far_hand = (11, 40 + 22 * a)
+    far_hand = (12, 40 + 22 * a)
     s.limb([(40, 38), (22, 28 + 10 * a), far_hand], 12, KONG[2])
     s.circle(far_hand[0], far_hand[1], 7, style(face, OUTLINE, THIN + 0.4))
-    far_foot = (16, 84 - 3 * a)
-    s.limb([(50, 70), (34, 80), far_foot], 11, KONG[2])
+    far_foot = (16, 79 - 3 * a)
+    s.limb([(50, 68), (34, 77), far_foot], 11, KONG[2])
     s.ellipse(far_foot[0], far_foot[1], 7, 5, style(face, OUTLINE, THIN + 0.4))
     # Massive body with a silver back.
     body = shaggy(47, 52, 26, 25, 20, 0.1, phase=i * 0.7)
@@ -376,8 +380,8 @@ def kong(i):
     s.ellipse(44, 56, 14, 15, style(chest, OUTLINE, THIN))
     s.line([(36, 52), (44, 55), (52, 52)], KONG[2], 1.8, 0.6)
     s.line([(38, 62), (44, 64), (50, 62)], KONG[2], 1.8, 0.5)
-    near_foot = (18, 84 + 3 * a)
-    s.limb([(52, 72), (38, 84), near_foot], 12, KONG[1], shine=KONG[0])
+    near_foot = (18, 79 + 3 * a)
+    s.limb([(52, 70), (38, 80), near_foot], 12, KONG[1], shine=KONG[0])
     s.ellipse(near_foot[0], near_foot[1], 7.5, 5, style(face, OUTLINE, THIN + 0.4))
     # Head: heavy brow, glowing red eyes, bared teeth.
     hx, hy = 44, 24
@@ -386,17 +390,18 @@ def kong(i):
     s.ellipse(hx, hy + 4, 12, 10, style(face, OUTLINE, THIN + 0.4))
     s.path(smooth_closed([(hx - 13, hy - 3), (hx, hy - 1), (hx + 13, hy - 3), (hx + 11, hy - 8),
                           (hx, hy - 6), (hx - 11, hy - 8)]), style(KONG[2], OUTLINE, THIN))
+    s.ellipse(hx, hy + 8, 9, 6, style(s.shade('#a49eb0', '#7a7488', '#4e4858'), None))
     for ex in (-5, 5):
-        s.ellipse(hx + ex, hy + 1, 3.6, 2.4, style('#ff2a12', None, opacity=0.5))
-        s.ellipse(hx + ex, hy + 1, 2.4, 1.6, style('#ffd24a', None))
-        s.circle(hx + ex, hy + 1, 0.9, style('#7a0000', None))
+        s.ellipse(hx + ex, hy + 1, 4.2, 2.9, style('#ff2a12', None, opacity=0.55))
+        s.ellipse(hx + ex, hy + 1, 2.8, 1.9, style('#ff3a1a', '#ffd0a0', 0.8))
+        s.circle(hx + ex - 0.6, hy + 0.6, 0.8, style('#fff2c0', None))
     s.ellipse(hx, hy + 5, 4.5, 2.4, style(KONG[2], None))
     mouth = [(hx - 7, hy + 9), (hx + 7, hy + 9), (hx + 5, hy + 13), (hx - 5, hy + 13)]
     s.path(smooth_closed(mouth), style('#5a0f14', OUTLINE, 1.6))
     s.path(poly([(hx - 5, hy + 9.5), (hx + 5, hy + 9.5), (hx + 4, hy + 11), (hx - 4, hy + 11)]),
            style('#ffffff', None))
     s.gloss(hx - 5, hy - 12, 6, 2.5, -15, 0.35)
-    near_hand = (10, 40 - 22 * a)
+    near_hand = (12, 40 - 22 * a)
     s.limb([(36, 44), (22, 44 - 10 * a), near_hand], 12.5, KONG[1], shine=KONG[0])
     s.circle(near_hand[0], near_hand[1], 7.5, style(face, OUTLINE, THIN + 0.4))
     s.close()

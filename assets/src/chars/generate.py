@@ -14,6 +14,7 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import enemies  # noqa: E402
@@ -54,7 +55,12 @@ def main():
               file=sys.stderr)
         return 2
     target_dir = os.path.join(args.out, 'frames', 'chars')
-    os.makedirs(target_dir, exist_ok=True)
+    try:
+        os.makedirs(target_dir, exist_ok=True)
+    except OSError as error:
+        print(f'error: cannot create the frame folder {target_dir}: {error.strerror}',
+              file=sys.stderr)
+        return 1
     try:
         frames = [f for f in all_frames() if f[0].startswith(args.only)]
     except Exception as error:  # a drawing bug: say which and stop

@@ -10,7 +10,7 @@ The hit band of every picture lies on the creature's body or the nest.
 """
 import math
 
-from drawkit import (LINE, OUTLINE, THIN, Rng, Svg, lerp, mix, polar, poly, rotate,
+from drawkit import (LINE, OUTLINE, THIN, Rng, Svg, lerp, polar, poly, rotate,
                      smooth_closed, smooth_open, style, wave)
 from enemies import eye
 from geometry import ENEMY_BOXES, ENEMY_CANVAS
@@ -79,8 +79,9 @@ def branch(s, y, x1, thick, season, rng, knots=()):
     """A twig growing out of the stalk at the left edge, across to x1."""
     if season == 0:
         # A bamboo sprig: smooth green cane with rings.
-        s.path(smooth_closed([(-4, y - thick / 2), (x1 - 4, y - thick * 0.3), (x1, y),
-                              (x1 - 4, y + thick * 0.3), (-4, y + thick / 2)]),
+        s.path(smooth_closed([(-4, y - thick / 2), (x1 * 0.5, y - thick * 0.45),
+                              (x1 - 10, y - thick * 0.36), (x1, y), (x1 - 10, y + thick * 0.36),
+                              (x1 * 0.5, y + thick * 0.45), (-4, y + thick / 2)]),
                style(s.linear([(0, BAMBOO[0]), (0.5, BAMBOO[1]), (1, BAMBOO[2])]), OUTLINE,
                      THIN + 0.4))
         for kx in knots:
@@ -113,14 +114,14 @@ EGG_COLOURS = {
 
 
 def egg(s, x, y, rx, ry, season, rng, crack=False, tilt=0.0):
-    colours, speck = EGG_COLOURS[season]
+    colours, dots = EGG_COLOURS[season]
     s.open(transform=f'rotate({tilt:.1f} {x:.2f} {y:.2f})')
     s.ellipse(x, y, rx, ry, style(s.shade(*colours), OUTLINE, THIN + 0.4))
     for _ in range(6):
         a = rng.range(0, 360)
         d = rng.range(0.2, 0.75)
         px, py = x + rx * d * math.cos(math.radians(a)), y + ry * d * math.sin(math.radians(a))
-        s.circle(px, py, rng.range(0.8, 1.7), style(speck, None, opacity=0.75))
+        s.circle(px, py, rng.range(0.8, 1.7), style(dots, None, opacity=0.75))
     if crack:
         s.path(poly([(x - rx * 0.8, y - ry * 0.1), (x - rx * 0.4, y - ry * 0.35),
                      (x - rx * 0.05, y - ry * 0.05), (x + rx * 0.3, y - ry * 0.4),
@@ -136,39 +137,39 @@ def egg(s, x, y, rx, ry, season, rng, crack=False, tilt=0.0):
 
 def nest_picture(name, season):
     w, h = ENEMY_CANVAS[name]
-    left, top, bw, bh = ENEMY_BOXES[name]
+    _, top, bw, bh = ENEMY_BOXES[name]
     s = Svg(w, h)
     rng = Rng(31 + season)
-    x1 = bw + 2
+    x1 = min(bw + 2, w - 8)
     bottom = top + bh
     # Season dressing above and behind the nest.
     if season == 1:
-        s.line([(-2, top - 20), (28, top - 24), (56, top - 18), (78, top - 24)], BARK[2], 5)
-        s.line([(-2, top - 20), (28, top - 24), (56, top - 18), (78, top - 24)], BARK[1], 2.6)
-        for (x, y, r, rot) in ((18, top - 23, 7.5, 10), (42, top - 22, 8.5, -8),
-                               (66, top - 21, 7.5, 25), (84, top - 26, 6, 0)):
+        s.line([(-2, top - 16), (28, top - 20), (56, top - 15), (80, top - 20)], BARK[2], 5)
+        s.line([(-2, top - 16), (28, top - 20), (56, top - 15), (80, top - 20)], BARK[1], 2.6)
+        for (x, y, r, rot) in ((18, top - 19, 7.5, 10), (42, top - 18, 8, -8),
+                               (66, top - 17, 7.5, 25), (86, top - 21, 6, 0)):
             blossom(s, x, y, r, rot)
-        leaf(s, (56, top - 18), 40, 12, 6, LEAF[0])
+        leaf(s, (56, top - 15), 40, 12, 6, LEAF[0])
     elif season == 2:
-        s.line([(-2, top - 22), (34, top - 26), (70, top - 20)], BARK[2], 5)
-        s.line([(-2, top - 22), (34, top - 26), (70, top - 20)], BARK[1], 2.6)
-        leaf(s, (30, top - 26), -160, 22, 9, LEAF[2])
-        leaf(s, (40, top - 25), -25, 26, 10, LEAF[2])
-        leaf(s, (64, top - 21), 15, 22, 9, ('#ffe2a0', '#e8a23a', '#9a5a12'))
-        burr(s, 50, top - 19, 9)
-        burr(s, 20, top - 16, 7)
+        s.line([(-2, top - 18), (34, top - 21), (72, top - 16)], BARK[2], 5)
+        s.line([(-2, top - 18), (34, top - 21), (72, top - 16)], BARK[1], 2.6)
+        leaf(s, (30, top - 21), -162, 21, 9, LEAF[2])
+        leaf(s, (40, top - 21), -18, 24, 10, LEAF[2])
+        leaf(s, (66, top - 17), 12, 22, 9, ('#ffe2a0', '#e8a23a', '#9a5a12'))
+        burr(s, 52, top - 15, 8.5)
+        burr(s, 20, top - 13, 7)
     elif season == 3:
-        s.line([(-2, top - 14), (40, top - 18), (76, top - 12)], BARK[2], 5)
-        s.line([(-2, top - 14), (40, top - 18), (76, top - 12)], BARK[1], 2.6)
-        for (x, y, r, rot, c) in ((22, top - 15, 11, -20, LEAF[3]),
-                                  (52, top - 14, 12, 15, ('#ffc47a', '#ee6a22', '#9a2a0c')),
-                                  (80, top - 15, 10, 35, LEAF[3])):
+        s.line([(-2, top - 11), (40, top - 14), (78, top - 10)], BARK[2], 5)
+        s.line([(-2, top - 11), (40, top - 14), (78, top - 10)], BARK[1], 2.6)
+        for (x, y, r, rot, c) in ((22, top - 12, 9.5, -20, LEAF[3]),
+                                  (52, top - 12, 10, 15, ('#ffc47a', '#ee6a22', '#9a2a0c')),
+                                  (80, top - 12, 9, 35, LEAF[3])):
             maple_leaf(s, x, y, r, rot, c)
     # The twig the nest sits in.
-    branch(s, bottom + 3, x1 + 2, 8, season, rng, knots=(30, 62))
+    branch(s, bottom + 3, x1 + 1, 8, season, rng, knots=(30, 62))
     if season == 0:
-        leaf(s, (x1 - 6, bottom + 4), 40, 18, 7, LEAF[0])
-        leaf(s, (x1 - 18, bottom + 4), 110, 14, 6, LEAF[0])
+        leaf(s, (x1 - 10, bottom + 4), 28, 11, 5.5, LEAF[0])
+        leaf(s, (x1 - 22, bottom + 4), 150, 11, 5, LEAF[0])
     # Back of the nest, eggs, front rim.
     nx0, nx1 = 4, x1 - 2
     cx = (nx0 + nx1) / 2
@@ -176,7 +177,7 @@ def nest_picture(name, season):
     s.ellipse(cx, top + 4, (nx1 - nx0) / 2 - 2, 6, style('#6e4418', OUTLINE, THIN))
     ew = (nx1 - nx0) / 3.6
     for k, dx in enumerate((-1.05, 0.0, 1.05)):
-        egg(s, cx + dx * ew, top + 2 - (2 if k == 1 else 0), ew * 0.5, ew * 0.66, season, rng,
+        egg(s, cx + dx * ew, top + 4 - (1.5 if k == 1 else 0), ew * 0.48, ew * 0.6, season, rng,
             crack=(k == 1), tilt=(-12, 0, 14)[k])
     bowl = [(nx0, top + 3), (cx, top + 8), (nx1, top + 3), (nx1 - 4, bottom - 4),
             (cx, bottom + 1), (nx0 + 4, bottom - 4)]
@@ -208,12 +209,12 @@ SNAKE = ('#fff08a', '#f2b824', '#a86c0c')
 
 def snake(i):
     w, h = ENEMY_CANVAS['snake']
-    left, top, bw, bh = ENEMY_BOXES['snake']
+    _, top, _, bh = ENEMY_BOXES['snake']
     s = Svg(w, h)
     rng = Rng(3)
     ph = i / 3.0
-    branch(s, top + bh + 5, w - 4, 8, 0, rng, knots=(40, 96))
-    leaf(s, (w - 14, top + bh + 6), 55, 16, 6, LEAF[0])
+    branch(s, top + bh + 5, w - 8, 8, 0, rng, knots=(40, 96))
+    leaf(s, (w - 24, top + bh + 6), 25, 13, 5.5, LEAF[0])
     cy = top + bh / 2 + 1
     pts = []
     for k in range(15):
@@ -228,10 +229,10 @@ def snake(i):
           f'stroke-dasharray="4 8" stroke-dashoffset="{-12 * ph:.2f}" stroke-linecap="round" '
           f'opacity="0.8"/>')
     s.line([(x, y + 4.2) for x, y in pts], '#fff7cc', 2.2, 0.7)
-    hx, hy = 133, cy - 11
+    hx, hy = 131, cy - 11
     flick = (0.0, 1.0, 0.55)[i]
     if flick > 0:
-        tip = (hx + 11 + 5 * flick, hy + 5)
+        tip = (hx + 11 + 4 * flick, hy + 5)
         s.line([(hx + 11, hy + 3), tip], '#e0243a', 2)
         s.line([tip, (tip[0] + 3, tip[1] - 2.5)], '#e0243a', 1.6)
         s.line([tip, (tip[0] + 3, tip[1] + 2.5)], '#e0243a', 1.6)
@@ -250,19 +251,19 @@ def snake(i):
 def caterpillar(k, season):
     """Frame k of 5: the body arches up like an inchworm (played forth and back)."""
     w, h = ENEMY_CANVAS['luoi']
-    left, top, bw, bh = ENEMY_BOXES['luoi']
+    _, top, _, bh = ENEMY_BOXES['luoi']
     s = Svg(w, h)
     rng = Rng(9 + season)
     arch = k / 4.0
-    branch(s, top + bh + 6, w - 4, 8, season, rng)
+    branch(s, top + bh + 6, w - 8, 8, season, rng)
     if season == 1:
         blossom(s, 30, top + bh + 9, 6, 20)
         blossom(s, 104, top + bh + 8, 7, -10)
         body_c = ('#dcff9a', '#7fcc3a', '#3a8014')
         spot = '#ff7fb0'
     else:
-        leaf(s, (60, top + bh + 6), 70, 18, 8, LEAF[2])
-        leaf(s, (128, top + bh + 6), 40, 16, 7, ('#ffe2a0', '#e8a23a', '#9a5a12'))
+        leaf(s, (60, top + bh + 6), 30, 14, 7, LEAF[2])
+        leaf(s, (126, top + bh + 6), 18, 15, 6.5, ('#ffe2a0', '#e8a23a', '#9a5a12'))
         body_c = ('#ffe27a', '#f29a1e', '#a8520c')
         spot = '#4a2410'
     base = top + bh / 2 + 1
@@ -311,42 +312,56 @@ GECKO = ('#b4ffd9', '#2fbf8e', '#146b4e')
 def gecko(k):
     """Frame k of 4: a walking step with a flick of the tail."""
     w, h = ENEMY_CANVAS['tacke']
-    left, top, bw, bh = ENEMY_BOXES['tacke']
+    _, top, _, bh = ENEMY_BOXES['tacke']
     s = Svg(w, h)
     rng = Rng(17)
     ph = k / 4.0
     by = top + bh + 5
-    branch(s, by, w - 4, 8, 3, rng)
-    maple_leaf(s, 36, by + 8, 7, 160, LEAF[3])
-    maple_leaf(s, 118, by + 9, 8, 200, ('#ffc47a', '#ee6a22', '#9a2a0c'))
-    cy = top + bh / 2 + 2
+    branch(s, by, w - 8, 8, 3, rng)
+    maple_leaf(s, 34, by + 2, 5.5, 170, LEAF[3])
+    maple_leaf(s, 136, by + 1, 6, 120, ('#ffc47a', '#ee6a22', '#9a2a0c'))
+    cy = top + bh / 2 - 1
     sway = 4 * wave(ph)
     fill = s.shade(*GECKO)
-    # Legs, splayed and gripping the twig; pairs step in turn.
     step = wave(ph)
-    for j, (x, near) in enumerate(((62, False), (106, False), (58, True), (102, True))):
-        fwd = (step if (j % 2 == 0) == near else -step) * 6
-        foot = (x + fwd + 8, by - 2)
-        knee = (x + fwd * 0.5 + 4, cy - 4 if not near else cy + 2)
-        colour = GECKO[2] if not near else GECKO[1]
-        s.limb([(x, cy + 2), knee, foot], 4.5, colour)
-        for t in (-30, 0, 30):
-            s.line([foot, polar(foot[0], foot[1], 4, t - 10)], OUTLINE, 3.2)
-            s.circle(*polar(foot[0], foot[1], 4, t - 10), 1.6, style('#ffb03a', None))
+    legs = []
+    # (hip x, front leg?, near side?); the diagonal pairs step together.
+    for x, front, near in ((108, True, False), (62, False, False), (102, True, True),
+                           (56, False, True)):
+        fwd = step * 5 * (1 if (front == near) else -1)
+        d = 1 if front else -1
+        hip = (x, cy + 3)
+        knee = (x + d * 9 + fwd * 0.4, cy + 7)
+        foot = (x + d * 12 + fwd, by - 4)
+        legs.append((near, hip, knee, foot))
+
+    def draw_leg(hip, knee, foot, colour):
+        s.limb([hip, knee, foot], 4.2, colour)
+        for t in (-50, -5, 40):
+            tip = polar(foot[0], foot[1], 4.2, t - 90 + 90)
+            s.line([foot, tip], OUTLINE, 3.4)
+            s.line([foot, tip], GECKO[0], 1.5)
+
+    for near, hip, knee, foot in legs:
+        if not near:
+            draw_leg(hip, knee, foot, GECKO[2])
     tail = [(-6, cy + 2 + sway * 0.3), (12, cy + 3 + sway * 0.6), (30, cy + 1 + sway * 0.2),
             (48, cy)]
     s.limb(tail, 7, GECKO[1])
     body = [(44, cy - 1), (60, cy - 7), (90, cy - 8), (112, cy - 5), (118, cy + 1),
             (104, cy + 6), (70, cy + 7), (48, cy + 4)]
     s.path(smooth_closed(body), style(fill, OUTLINE, LINE))
-    for j, x in enumerate((58, 70, 82, 94, 106, 22, 36)):
+    for x in (58, 70, 82, 94, 106, 22, 36):
         yy = cy - 1 if x > 40 else cy + 2 + sway * 0.4 * (0.5 if x < 30 else 1)
         s.circle(x, yy, 2.6 if x > 40 else 1.8, style('#ffb03a', None))
     s.gloss(80, cy - 5, 14, 2, 0, 0.5)
+    for near, hip, knee, foot in legs:
+        if near:
+            draw_leg(hip, knee, foot, GECKO[1])
     hx, hy = 128, cy - 2
     lick = k == 2
     if lick:
-        s.line([(hx + 14, hy + 3), (hx + 21, hy + 1), (hx + 22, hy - 2)], '#ff5a7a', 2.4)
+        s.line([(hx + 14, hy + 3), (hx + 18, hy + 2), (hx + 19, hy - 1)], '#ff5a7a', 2.4)
     s.path(smooth_closed([(hx - 12, hy - 5), (hx, hy - 9), (hx + 14, hy - 4), (hx + 16, hy + 2),
                           (hx + 4, hy + 6), (hx - 12, hy + 5)]), style(fill, OUTLINE, LINE))
     s.gloss(hx - 2, hy - 5, 5, 2, -5, 0.6)

@@ -11,8 +11,9 @@ position). Unmirrored drawings face the way the game expects:
 """
 import math
 
-from drawkit import (LINE, OUTLINE, THIN, Rng, Svg, lerp, lerp2, mix, polar, poly, ring,
-                     rotate, smooth_closed, smooth_open, style, wave)
+from drawkit import (LINE, OUTLINE, THIN, Rng, Svg, lerp, mix, polar, poly, smooth_closed,
+                     style, wave)
+from geometry import PANDA_CANVAS
 
 NORMAL = {
     'fur': ('#ffffff', '#f3f2f6', '#c8c8d6'),
@@ -173,7 +174,7 @@ def head(s, cx, cy, R, pal=NORMAL, look=0.0, tilt=0.0, eyes='open', mouth='smile
 
 def climb(t):
     """Clinging to the stalk on its left; t in [0, 1) is one full climbing cycle."""
-    s = Svg(100, 100)
+    s = Svg(*PANDA_CANVAS['panclimb'])
     pal = NORMAL
     o = pal['outline']
     a = wave(t)                     # near arm up when a > 0
@@ -236,7 +237,7 @@ def _ball(s, pal, face_eyes='happy', mouth='smile'):
 
 def jump(i):
     """Rolling leap to the right: frame i of 8, a quarter turn every two frames."""
-    s = Svg(100, 100)
+    s = Svg(*PANDA_CANVAS['panjump'])
     s.open(transform='translate(50 50)')
     # Speed arcs behind the ball (they do not turn with it).
     for k, (r, w, op) in enumerate(((38, 4.5, 0.75), (44, 3.2, 0.5), (33, 2.4, 0.45))):
@@ -255,11 +256,11 @@ def jump(i):
 
 def fall(i):
     """Knocked off the stalk, tumbling dizzily; frames 0, 1, 2 swing through one wobble."""
-    s = Svg(120, 120)
+    s = Svg(*PANDA_CANVAS['panfall'])
     pal = NORMAL
     o = pal['outline']
     k = (-1.0, 0.0, 1.0)[i]
-    s.open(transform=f'translate(60 62) rotate({k * 16:.1f})')
+    s.open(transform=f'translate(60 56) rotate({k * 14:.1f})')
     bf = black_fill(s, pal)
     # Flailing limbs, spread out.
     arms = [((-10, -4), (-30, -20 + 8 * k), (-40, -34 + 10 * k)),
@@ -267,8 +268,8 @@ def fall(i):
     for sh, el, hand in arms:
         s.limb([sh, el, hand], 11, pal['black'][1], o, shine=pal['black'][0])
         paw(s, hand[0], hand[1], 7, pal, pads=True)
-    legs = [((-8, 26), (-22, 36 - 5 * k), (-30, 46 - 4 * k)),
-            ((8, 26), (22, 36 + 5 * k), (32, 45 + 4 * k))]
+    legs = [((-8, 26), (-21, 35 - 5 * k), (-29, 43 - 4 * k)),
+            ((8, 26), (21, 35 + 5 * k), (30, 42 + 4 * k))]
     for hip, kn, foot in legs:
         s.limb([hip, kn, foot], 12, pal['black'][1], o, shine=pal['black'][0])
         paw(s, foot[0], foot[1], 7.5, pal, pads=True)
@@ -282,7 +283,6 @@ def fall(i):
     # Little stars circling over the head.
     for j in range(3):
         ang = -90 + 120 * j + 40 * i
-        cx, cy = polar(60, 26, 1, 0)
         x = 60 + 26 * math.cos(math.radians(ang))
         y = 22 + 7 * math.sin(math.radians(ang))
         _star(s, x, y, 6.5, '#ffe45c')
@@ -299,7 +299,7 @@ def _star(s, x, y, r, colour, outline=OUTLINE):
 
 def ghost(i):
     """Translucent spirit panda facing left; its tail streams behind (to the right)."""
-    s = Svg(120, 120)
+    s = Svg(*PANDA_CANVAS['panghost'])
     pal = GHOST
     o = pal['outline']
     ph = i / 3.0
@@ -347,7 +347,7 @@ def _sparkle(s, x, y, r, colour, opacity=0.9):
 
 def storm(i):
     """Spinning ball inside an electric whirlwind; six frames make one loop."""
-    s = Svg(150, 150)
+    s = Svg(*PANDA_CANVAS['panstorm'])
     cx, cy = 62, 70           # the whirl's centre sits where the game's box is
     s.open(transform=f'translate({cx} {cy})')
     glow = s.blur(6)
@@ -363,7 +363,8 @@ def storm(i):
                 u = j / 11
                 ang = base + 120 * arm + 25 * k + 200 * u
                 rr = lerp(r0, r1, u)
-                pts.append((rr * math.cos(math.radians(ang)), rr * 0.86 * math.sin(math.radians(ang))))
+                pts.append((rr * math.cos(math.radians(ang)),
+                            rr * 0.86 * math.sin(math.radians(ang))))
             s.line(pts, '#2a6fa8', w + 3, 0.35 * op)
             s.line(pts, col, w, op)
     # The panda ball, turning faster than the wind.
@@ -375,11 +376,11 @@ def storm(i):
     for b in range(2):
         ang = base * 3 + 150 * b + rng.range(-30, 30)
         pts = []
-        r = 30
+        r = 28
         for j in range(5):
             jitter = rng.range(-14, 14)
             pts.append(polar(0, 0, r, ang + jitter))
-            r += rng.range(8, 11)
+            r += rng.range(6, 7.5)
         s.path(poly(pts, closed=False),
                'fill="none" stroke="#fff6a8" stroke-width="7" stroke-linejoin="round" '
                'stroke-linecap="round" opacity="0.5"')
@@ -403,17 +404,17 @@ SAVAGE_PHASES = (0.0, 0.12, 0.26, 0.38, 0.47, 0.55, 0.66, 0.8, 0.91)
 
 def savage(i):
     """Huge furious panda gripping a stalk on its right, roaring to the left."""
-    s = Svg(160, 210)
+    s = Svg(*PANDA_CANVAS['pansavage'])
     pal = SAVAGE
     o = pal['outline']
     t = SAVAGE_PHASES[i]
     roar = max(0.0, wave(t, -0.1))           # the mouth opens and shuts once per loop
     swipe = wave(t, 0.15)
     heave = 0.5 + 0.5 * wave(t, 0.3)
-    s.open(transform='translate(80 108)')
+    s.open(transform='translate(80 110)')
     # Burning aura: tongues of fire rising around the body.
     glow = s.blur(7)
-    s.ellipse(-10, -26, 56, 78, style('#ff3b1a', None, opacity=0.3 + 0.12 * heave)
+    s.ellipse(-10, -22, 54, 70, style('#ff3b1a', None, opacity=0.3 + 0.12 * heave)
               + f' filter="{glow}"')
     fire = s.linear([(0, '#fff1a0'), (0.35, '#ffb02e'), (0.75, '#ff4a1c'), (1, '#d01a10')],
                     x1=0, y1=1, x2=0, y2=0)
@@ -424,6 +425,7 @@ def savage(i):
         bx = -10 + 50 * math.cos(math.radians(ang))
         by = -20 + 70 * math.sin(math.radians(ang)) + 26
         h = (26 + 16 * rng.next()) * (0.8 + 0.25 * wave(t * 2, k * 0.29))
+        h = min(h, by + 98)
         w = 9 + 4 * rng.next()
         lean = 6 * wave(t, k * 0.17)
         tongues.append((by, bx, w, h, lean))
@@ -462,7 +464,7 @@ def savage(i):
     # Bristling fur on the crown and cheeks.
     for ang in (-168, -108, -90, -72, -12, 160, 20):
         base = polar(-16, -72, 26, ang)
-        tip = polar(-16, -72, 36, ang + 6)
+        tip = polar(-16, -72, 33, ang + 6)
         a0, a1 = polar(base[0], base[1], 6, ang - 90), polar(base[0], base[1], 6, ang + 90)
         s.path(poly([a0, tip, a1]), style(pal['fur'][2], o, THIN + 0.4))
     # Head with rage eyes, roaring.
@@ -482,7 +484,7 @@ def savage(i):
     # Claw slash marks in the air on the strongest swipe.
     if swipe > 0.6:
         for k in range(3):
-            x0 = -70 + 6 * k
+            x0 = -62 + 6 * k
             s.line([(x0, -62 + 4 * k), (x0 - 10, -40 + 4 * k)], '#fff3c4', 3.2, 0.85)
     s.close()
     return s.text()
@@ -503,7 +505,7 @@ def _claw_paw(s, x, y, r, pal, right):
 
 def shield():
     """Bubble of light drawn over the body; the game spins and pulses it."""
-    s = Svg(160, 160)
+    s = Svg(*PANDA_CANVAS['shield'])
     c, r = 80, 74
     glow = s.blur(3)
     s.circle(c, c, r, style(s.radial([(0, '#bff3ff', 0.05), (0.72, '#7fdcff', 0.14),

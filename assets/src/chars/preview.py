@@ -8,6 +8,7 @@ frame names. With --boxes it also draws the hit boxes the game tests, the anchor
 stand-in stalk next to the climbing and savage pandas.
 """
 import argparse
+import base64
 import os
 import re
 import shutil
@@ -15,6 +16,7 @@ import struct
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import geometry  # noqa: E402
@@ -91,8 +93,11 @@ def main():
                     sx0, sx1 = w / 2 + (480 - geometry.STALK_EDGE - cx), w / 2 + 80
                 parts.append(f'<rect x="{x + sx0 * k}" y="{y}" width="{(sx1 - sx0) * k}" '
                              f'height="{sh}" fill="#5aa02c" opacity="0.8"/>')
+            # Embedded, because the renderer only loads files below the SVG's own folder.
+            with open(os.path.join(args.frames, n), 'rb') as f:
+                data = base64.b64encode(f.read()).decode('ascii')
             parts.append(f'<image x="{x}" y="{y}" width="{sw}" height="{sh}" '
-                         f'href="file://{os.path.abspath(os.path.join(args.frames, n))}"/>')
+                         f'href="data:image/png;base64,{data}"/>')
             if args.boxes:
                 parts.extend(box_marks(n, w, h, x, y, k))
             parts.append(f'<text x="{x + 2}" y="{y + sh + 14}" font-family="sans-serif" '
@@ -107,11 +112,12 @@ def main():
            f'</linearGradient></defs>'
            f'<rect width="{total_w}" height="{total_h}" fill="url(#sky)"/>'
            + ''.join(parts) + '</svg>')
-    src = args.out[:-4] + '.svg'
-    with open(src, 'w') as f:
-        f.write(svg)
     rsvg = shutil.which('rsvg-convert')
-    r = subprocess.run([rsvg, '--format=png', '--output', args.out, src])
+    if not rsvg:
+        print('error: rsvg-convert not found; install the Debian package librsvg2-bin',
+              file=sys.stderr)
+        return 2
+    r = subprocess.run([rsvg, '--format=png', '--output', args.out], input=svg.encode())
     return r.returncode
 
 

@@ -1,0 +1,13 @@
+package android.app;
+
+import android.content.Intent;
+import android.os.Bundle;
+import android.view.KeyEvent;
+
+public class Activity {
+    protected void onCreate(Bundle savedInstanceState) {}
+    protected void onDestroy() {}
+    public boolean dispatchKeyEvent(KeyEvent event) { return false; }
+    public final void runOnUiThread(Runnable action) { action.run(); }
+    public void startActivity(Intent intent) {}
+}

@@ -1,0 +1,70 @@
+#include "game/dialogs/CreditScene.h"
+
+#include "engine/core/Stage.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/UI.h"
+#include "game/dialogs/DialogSupport.h"
+
+using namespace engine;
+
+namespace {
+
+struct CreditLine {
+    const char* frame;
+    float aboveBottom;
+};
+constexpr CreditLine kCredits[] = {{"t_game.png", 520},
+                                   {"t_art.png", 385},
+                                   {"t_programer.png", 320},
+                                   {"t_concept.png", 250},
+                                   {"t_power.png", 120}};
+
+}  // namespace
+
+Scene* CreditScene::createScene(Node* parent) {
+    Scene* scene = Scene::create();
+    auto* layer = new CreditScene();
+    if (!layer->init(parent)) {
+        delete layer;
+        return scene;
+    }
+    layer->autorelease();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool CreditScene::init(Node* parent) {
+    const Size visible = Stage::getInstance()->getVisibleSize();
+    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_OTHER}, visible.width, visible.height)) return false;
+    setName("CreditScene");
+    const float W = visible.width, H = visible.height;
+
+    captureTexture = DialogSupport::createCapture(this, nullptr);
+    setHomeScene(parent);
+    DialogSupport::capture(captureTexture, parent);
+
+    Sprite* board = Sprite::createWithSpriteFrameName("dialog_big.png");
+    board->setPosition(W / 2, H / 2);
+    addChild(board);
+    const Rect box = board->getBoundingBox();
+    const float L = box.getMinX(), T = box.getMaxY(), B = box.getMinY();
+
+    MenuItemSprite* close = UI::CreateButtonScaleState("b_close.png", [](Node*) {
+        DialogSupport::click();
+        Stage::getInstance()->popScene();
+    });
+    close->setName("close");
+    close->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
+    close->setPosition(L + 340, T - 5);
+    Menu* menu = Menu::create({close});
+    menu->setPosition(0, 0);
+    addChild(menu);
+
+    for (const CreditLine& line : kCredits) {
+        Sprite* picture = Sprite::createWithSpriteFrameName(line.frame);
+        picture->setPosition(W / 2, B + line.aboveBottom);
+        addChild(picture);
+    }
+    return true;
+}

@@ -1,0 +1,88 @@
+#include "game/dialogs/HelpScene.h"
+
+#include <cstdio>
+
+#include "engine/core/Stage.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "game/dialogs/DialogSupport.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRows = 4;
+constexpr float kFirstRowTop = 165;
+constexpr float kRowPitch = 100;
+constexpr float kIllustrationX = 95;
+constexpr float kCaptionX = 225;
+constexpr float kCaptionDrop = 5;
+
+}  // namespace
+
+Scene* HelpScene::createScene(Node* parent) {
+    Scene* scene = Scene::create();
+    auto* layer = new HelpScene();
+    if (!layer->init(parent)) {
+        delete layer;
+        return scene;
+    }
+    layer->autorelease();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool HelpScene::init(Node* parent) {
+    const Size visible = Stage::getInstance()->getVisibleSize();
+    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_OTHER}, visible.width, visible.height)) return false;
+    setName("HelpScene");
+    const float W = visible.width, H = visible.height;
+
+    captureTexture = DialogSupport::createCapture(this, parent);
+
+    Sprite* board = Sprite::createWithSpriteFrameName("dialog_big.png");
+    board->setPosition(W / 2, H / 2);
+    addChild(board);
+    const Rect box = board->getBoundingBox();
+    const float L = box.getMinX(), T = box.getMaxY();
+
+    Sprite* heading = Sprite::createWithSpriteFrameName("h_help.png");
+    heading->setAnchorPoint(Vec2(0.5f, 1));
+    heading->setPosition(W / 2, T - 85);
+    addChild(heading);
+
+    for (int k = 1; k <= kRows; ++k) {
+        const float top = T - kFirstRowTop - kRowPitch * (k - 1);
+        char name[32];
+        std::snprintf(name, sizeof name, "help%d.png", k);
+        if (Sprite* illustration = Sprite::create(name)) {
+            illustration->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
+            illustration->setPosition(L + kIllustrationX, top);
+            addChild(illustration);
+        }
+        std::snprintf(name, sizeof name, "t_help%d.png", k);
+        Sprite* caption = Sprite::createWithSpriteFrameName(name);
+        caption->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
+        caption->setPosition(L + kCaptionX, top - kCaptionDrop);
+        addChild(caption);
+    }
+    return true;
+}
+
+void HelpScene::onEnter() {
+    ColorLayer::onEnter();
+    touchListener = TouchListener::create();
+    touchListener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch); };
+    TouchDispatcher::getInstance()->addListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void HelpScene::onExit() {
+    ColorLayer::onExit();
+    TouchDispatcher::getInstance()->removeListenersForNode(this);
+    touchListener = nullptr;
+}
+
+bool HelpScene::onTouchBegan(Touch*) {
+    Stage::getInstance()->popScene();
+    return true;
+}

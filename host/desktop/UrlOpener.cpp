@@ -1,0 +1,71 @@
+#include "host/desktop/UrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+UrlOpener::Launcher& launcher() {
+    static UrlOpener::Launcher current;
+    return current;
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= text.size()) return false;
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UrlOpener::isWebAddress(const std::string& url) {
+    size_t start = 0;
+    if (startsWithNoCase(url, "https://")) {
+        start = 8;
+    } else if (startsWithNoCase(url, "http://")) {
+        start = 7;
+    } else {
+        return false;
+    }
+    if (url.size() == start || url[start] == '/') return false;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == 0x7F) return false;
+    }
+    return true;
+}
+
+bool UrlOpener::open(const std::string& url) {
+    if (!isWebAddress(url)) return false;
+    const std::vector<std::string> argv{"xdg-open", url};
+    return launcher() ? launcher()(argv) : spawn(argv);
+}
+
+void UrlOpener::setLauncher(Launcher l) { launcher() = std::move(l); }
+
+bool UrlOpener::spawn(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    // Reaped off the frame loop: xdg-open may take a moment to hand the page to a browser.
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}

@@ -1,0 +1,71 @@
+#include <string>
+
+#include "DialogTest.h"
+#include "game/app/HomeScene.h"
+#include "game/overlay/HUD.h"
+#include "game/play/GameScene.h"
+#include "game/spawn/SpawnHandler.h"
+
+using namespace engine;
+
+namespace {
+
+class DialogBackKeyTest : public DialogTest {};
+
+TEST_F(DialogBackKeyTest, BackClosesTheDialogOnTopAndReturnsToTheSceneBelow) {
+    struct Case {
+        const char* name;
+        bool overRun;         // opened over a run, otherwise over the title
+        const char* button;   // the title button that opens it
+        std::string dialog;
+    };
+    const Case cases[] = {
+        {"options", false, "options", "OptionScene"},
+        {"records", false, "record", "HighscoreScene"},
+        {"credits", false, nullptr, "CreditScene"},
+        {"pause", true, nullptr, "PauseScene"},
+        {"help", true, nullptr, "HelpScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearStage();
+        std::string below = c.overRun ? "GameScene" : "HomeScene";
+        if (c.overRun) {
+            const bool help = c.dialog == "HelpScene";
+            if (help) GameScene::setFirstPlay(true);
+            GameScene* run = startRun(help);
+            run->getSpawnHandler()->setState(0);
+            if (c.dialog == "PauseScene") HUD::getInstance()->getPauseListener()();
+            runFrames(1);
+        } else {
+            show(HomeScene::createScene());
+            if (c.button) {
+                ASSERT_TRUE(press(c.button));
+            } else {
+                ASSERT_TRUE(press("options"));
+                ASSERT_TRUE(press("credit"));
+            }
+        }
+        ASSERT_EQ(stackNames(), (std::vector<std::string>{below, c.dialog}));
+        pressBack();
+        runFrames(1);
+        EXPECT_EQ(stackNames(), std::vector<std::string>{below});
+        EXPECT_FALSE(Stage::getInstance()->isEnded());
+        if (c.overRun) {
+            // The run goes on, and a second back opens the pause dialog.
+            EXPECT_TRUE(GameScene::getCurrent()->isRunning());
+            pressBack();
+            runSeconds(0.2);
+            EXPECT_EQ(stackNames(), (std::vector<std::string>{"GameScene", "PauseScene"}));
+        }
+    }
+}
+
+TEST_F(DialogBackKeyTest, BackOnTheTitleClosesTheApplication) {
+    show(HomeScene::createScene());
+    pressBack();
+    EXPECT_TRUE(Stage::getInstance()->getSceneStack().empty());
+    EXPECT_TRUE(Stage::getInstance()->isEnded());
+}
+
+}  // namespace

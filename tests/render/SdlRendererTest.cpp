@@ -1,0 +1,204 @@
+// The SDL renderer on its own: where design units land, how quads are batched, render
+// targets, and texture pixels that belong to one renderer.
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/render/Quad.h"
+#include "engine/scene/Texture.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+Quad solidQuad(float x0, float y0, float x1, float y1, Color4B c) {
+    Quad quad;
+    const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {0, 1, 0, 1}, vs[4] = {1, 1, 0, 0};
+    for (int i = 0; i < 4; ++i) quad.corners[i] = {xs[i], ys[i], us[i], vs[i], c.r, c.g, c.b, c.a};
+    return quad;
+}
+
+Quad texturedQuad(float x0, float y0, float x1, float y1) {
+    return solidQuad(x0, y0, x1, y1, Color4B{255, 255, 255, 255});
+}
+
+// A texture whose pixels come from a PNG: the atlas sample, or a tiny image made here.
+RefPtr<Texture> pngTexture(const std::string& path) {
+    std::string error;
+    Texture* texture = Texture::createWithPngFile(path, &error);
+    EXPECT_TRUE(texture) << error;
+    return texture;
+}
+
+std::string writeSolidPng(const std::string& name, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, r, g, b, 255));
+    const std::string path = outputFolder() + "/" + name;
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+}  // namespace
+
+class SdlRendererTest : public RenderTest {};
+
+TEST_F(SdlRendererTest, DesignUnitsMapToPixelsWithYUpOnEveryScreenSize) {
+    struct Case { int wide, high; };
+    for (const Case& screen : {Case{480, 800}, Case{240, 400}, Case{1080, 1920}, Case{480, 640}}) {
+        useScreen(screen.wide, screen.high);
+        SCOPED_TRACE(std::to_string(screen.wide) + "x" + std::to_string(screen.high));
+        const Size visible = Stage::getInstance()->getVisibleSize();
+        _renderer->beginFrame(visible, Color4B{0, 0, 0, 255});
+        // A red bar along the bottom-left, a green one along the top-right.
+        _renderer->drawQuad(nullptr, solidQuad(0, 0, 100, 50, Color4B{255, 0, 0, 255}), BlendMode::Alpha);
+        _renderer->drawQuad(nullptr,
+                            solidQuad(380, visible.height - 50, 480, visible.height,
+                                      Color4B{0, 255, 0, 255}),
+                            BlendMode::Alpha);
+        _renderer->endFrame();
+
+        const float scale = screen.wide / 480.0f;
+        const int bottom = screen.high - 1, right = screen.wide - 1;
+        EXPECT_TRUE(near(at(0, bottom), 255, 0, 0)) << at(0, bottom);
+        EXPECT_TRUE(near(at(int(99 * scale), bottom - int(49 * scale)), 255, 0, 0));
+        EXPECT_TRUE(near(at(int(101 * scale) + 1, bottom), 0, 0, 0)) << "red bar too wide";
+        EXPECT_TRUE(near(at(0, bottom - int(51 * scale) - 1), 0, 0, 0)) << "red bar too high";
+        EXPECT_TRUE(near(at(right, 0), 0, 255, 0)) << at(right, 0);
+        EXPECT_TRUE(near(at(right, int(40 * scale)), 0, 255, 0));
+        EXPECT_TRUE(near(at(right - int(110 * scale), 0), 0, 0, 0));
+    }
+}
+
+TEST_F(SdlRendererTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall) {
+    if (!haveTestdata()) GTEST_SKIP() << "no test data at " << TWINSTALKS_TESTDATA_DIR;
+    RefPtr<Texture> a = pngTexture(testdata("atlas/packer-plain.png"));
+    RefPtr<Texture> b = pngTexture(testdata("atlas/packer-rotated-trimmed.png"));
+    ASSERT_TRUE(a && b);
+
+    struct Case {
+        const char* name;
+        int quads;
+        Texture* (*pick)(int i, Texture* a, Texture* b);
+        BlendMode (*blend)(int i);
+        int expectedCalls;
+    };
+    auto alpha = [](int) { return BlendMode::Alpha; };
+    const Case cases[] = {
+        {"one quad", 1, [](int, Texture* a, Texture*) { return a; }, alpha, 1},
+        {"500 of one texture", 500, [](int, Texture* a, Texture*) { return a; }, alpha, 1},
+        {"5000 of one texture", 5000, [](int, Texture* a, Texture*) { return a; }, alpha, 1},
+        {"500 solid", 500, [](int, Texture*, Texture*) -> Texture* { return nullptr; }, alpha, 1},
+        {"two runs", 20, [](int i, Texture* a, Texture* b) { return i < 10 ? a : b; }, alpha, 2},
+        {"alternating textures", 10, [](int i, Texture* a, Texture* b) { return i % 2 ? b : a; }, alpha, 10},
+        {"alternating blend", 10, [](int, Texture* a, Texture*) { return a; },
+         [](int i) { return i % 2 ? BlendMode::Additive : BlendMode::Alpha; }, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _renderer->beginFrame(Size(480, 800), Color4B{0, 0, 0, 255});
+        for (int i = 0; i < c.quads; ++i) {
+            const float x = static_cast<float>(i % 40) * 12;
+            _renderer->drawQuad(c.pick(i, a, b), texturedQuad(x, 100, x + 10, 110), c.blend(i));
+        }
+        _renderer->endFrame();
+        EXPECT_EQ(_renderer->getDrawCallCount(), c.expectedCalls);
+        EXPECT_EQ(_renderer->getQuadCount(), c.quads);
+    }
+    _renderer->beginFrame(Size(480, 800), Color4B{0, 0, 0, 255});
+    _renderer->endFrame();
+    EXPECT_EQ(_renderer->getDrawCallCount(), 0) << "counts are per frame";
+}
+
+TEST_F(SdlRendererTest, RenderTargetHoldsTheDrawingUprightAndCountsItsCalls) {
+    RefPtr<Texture> target = Texture::createRenderTarget(100, 100);
+    ASSERT_TRUE(target);
+    // Drawn between frames, as a dialog captures its background when it is built.
+    _renderer->beginTarget(target.get(), Size(100, 100), true, Color4B{0, 0, 0, 255});
+    _renderer->drawQuad(nullptr, solidQuad(0, 50, 100, 100, Color4B{0, 255, 0, 255}), BlendMode::Alpha);
+    _renderer->drawQuad(nullptr, solidQuad(0, 0, 100, 50, Color4B{0, 0, 255, 255}), BlendMode::Alpha);
+    _renderer->endTarget();
+
+    _renderer->beginFrame(Size(480, 800), Color4B{40, 40, 40, 255});
+    _renderer->drawQuad(target.get(), texturedQuad(200, 300, 300, 400), BlendMode::Alpha);
+    _renderer->endFrame();
+    keep("render_target_upright");
+
+    EXPECT_TRUE(near(atDesign(250, 390), 0, 255, 0)) << "top: " << atDesign(250, 390);
+    EXPECT_TRUE(near(atDesign(250, 310), 0, 0, 255)) << "bottom: " << atDesign(250, 310);
+    EXPECT_TRUE(near(atDesign(150, 350), 40, 40, 40)) << "the target drew onto the screen";
+    EXPECT_EQ(_renderer->getDrawCallCount(), 2) << "the target pass (one solid run) and the screen";
+}
+
+TEST_F(SdlRendererTest, FreshRenderTargetIsTransparent) {
+    RefPtr<Texture> target = Texture::createRenderTarget(64, 64);
+    _renderer->beginFrame(Size(480, 800), Color4B{10, 120, 200, 255});
+    _renderer->drawQuad(target.get(), texturedQuad(0, 0, 64, 64), BlendMode::Alpha);
+    _renderer->endFrame();
+    EXPECT_TRUE(near(atDesign(32, 32), 10, 120, 200)) << atDesign(32, 32);
+}
+
+TEST_F(SdlRendererTest, TexturesOutliveTheRendererAndLoadAgainInTheNextOne) {
+    const std::string path = writeSolidPng("renderer_handoff.png", 200, 30, 90);
+    RefPtr<Texture> texture = pngTexture(path);
+    _renderer->beginFrame(Size(480, 800), Color4B{0, 0, 0, 255});
+    _renderer->drawQuad(texture.get(), texturedQuad(0, 0, 100, 100), BlendMode::Alpha);
+    _renderer->endFrame();
+    ASSERT_NE(texture->getBackendHandle(), nullptr);
+    EXPECT_EQ(_renderer->getTextureCount(), 1u);
+
+    // A second renderer while the first lives takes the texture over; then the first goes.
+    std::unique_ptr<SdlRenderer> second = SdlRenderer::createOffscreen(240, 400);
+    second->beginFrame(Size(480, 800), Color4B{0, 0, 0, 255});
+    second->drawQuad(texture.get(), texturedQuad(0, 0, 100, 100), BlendMode::Alpha);
+    second->endFrame();
+    EXPECT_EQ(_renderer->getTextureCount(), 0u);
+    _renderer.reset();
+    EXPECT_TRUE(near(pixelAt(second->getLastFrame(), 10, 390), 200, 30, 90));
+
+    second.reset();
+    EXPECT_EQ(texture->getBackendHandle(), nullptr) << "a dead renderer's pixels stay behind";
+    useScreen(480, 800);
+    _renderer->beginFrame(Size(480, 800), Color4B{0, 0, 0, 255});
+    _renderer->drawQuad(texture.get(), texturedQuad(0, 0, 100, 100), BlendMode::Alpha);
+    _renderer->endFrame();
+    EXPECT_TRUE(near(atDesign(50, 50), 200, 30, 90)) << atDesign(50, 50);
+}
+
+TEST_F(SdlRendererTest, ImageThatCannotBeLoadedDrawsNothing) {
+    const std::string path = writeSolidPng("renderer_vanishing.png", 255, 255, 255);
+    RefPtr<Texture> texture = pngTexture(path);
+    std::filesystem::remove(path);
+    _renderer->beginFrame(Size(480, 800), Color4B{5, 6, 7, 255});
+    _renderer->drawQuad(texture.get(), texturedQuad(0, 0, 100, 100), BlendMode::Alpha);
+    _renderer->drawQuad(texture.get(), texturedQuad(0, 0, 100, 100), BlendMode::Alpha);
+    _renderer->endFrame();
+    EXPECT_TRUE(near(atDesign(50, 50), 5, 6, 7));
+    EXPECT_EQ(_renderer->getDrawCallCount(), 0);
+}
+
+TEST_F(SdlRendererTest, AdditiveBlendAddsAndAlphaBlendMixes) {
+    _renderer->beginFrame(Size(480, 800), Color4B{100, 100, 100, 255});
+    _renderer->drawQuad(nullptr, solidQuad(0, 0, 100, 100, Color4B{100, 50, 0, 255}), BlendMode::Additive);
+    _renderer->drawQuad(nullptr, solidQuad(200, 0, 300, 100, Color4B{255, 255, 255, 128}), BlendMode::Alpha);
+    _renderer->endFrame();
+    EXPECT_TRUE(near(atDesign(50, 50), 200, 150, 100, 3)) << atDesign(50, 50);
+    EXPECT_TRUE(near(atDesign(250, 50), 178, 178, 178, 3)) << atDesign(250, 50);
+}
+
+TEST_F(SdlRendererTest, ScreenshotNeedsKeptPixels) {
+    std::string error;
+    const std::string path = outputFolder() + "/screenshot_offscreen.png";
+    _renderer->beginFrame(Size(480, 800), Color4B{1, 2, 3, 255});
+    _renderer->endFrame();
+    ASSERT_TRUE(_renderer->saveScreenshot(path, &error)) << error;
+    SDL_Surface* saved = IMG_Load(path.c_str());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->w, 480);
+    EXPECT_EQ(saved->h, 800);
+    SDL_FreeSurface(saved);
+
+    EXPECT_FALSE(_renderer->saveScreenshot("/nonexistent-folder/x.png", &error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
+}
