@@ -1,5 +1,6 @@
 #include "engine/core/Store.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -105,14 +106,29 @@ bool parseRecord(std::string_view line, std::map<std::string, Store::Value>& out
     return out.emplace(std::move(key), value).second;  // a repeated key is damage
 }
 
+bool writeAll(int fd, const std::string& contents) {
+    size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // a full disk or a file-size limit ends here
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool writeFileDurably(const std::string& path, const std::string& contents) {
     const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
+    // A leftover of a crash may be anything: a half-written file, a link to somewhere else, an
+    // empty folder. The new contents go into a fresh file of our own, never through a link.
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    const int file =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file < 0) return false;
+    bool ok = writeAll(file, contents);
+    ok = ::fsync(file) == 0 && ok;
+    ok = ::close(file) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         std::remove(temporary.c_str());
@@ -120,7 +136,8 @@ bool writeFileDurably(const std::string& path, const std::string& contents) {
     }
     // Makes the rename itself durable; the data is already safe if this fails.
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int directory =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);
         ::close(directory);

@@ -125,10 +125,15 @@ SdlRenderer::~SdlRenderer() {
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
+    if (texture == _lastTexture) return _lastSdl;
     auto* entry = static_cast<TextureEntry*>(texture->getBackendHandle());
     if (entry) {
         auto known = _textures.find(texture);
-        if (known != _textures.end() && known->second.get() == entry) return entry->sdl;
+        if (known != _textures.end() && known->second.get() == entry) {
+            _lastTexture = texture;
+            _lastSdl = entry->sdl;
+            return entry->sdl;
+        }
         // Pixels of another renderer: drop them and load our own.
         texture->releaseBackendHandle();
     }
@@ -166,10 +171,16 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     texture->setBackendHandle(entry, [this](void* handle) {
         forget(static_cast<TextureEntry*>(handle));
     });
+    _lastTexture = texture;
+    _lastSdl = sdl;
     return sdl;
 }
 
 void SdlRenderer::forget(TextureEntry* entry) {
+    if (entry->texture == _lastTexture) {
+        _lastTexture = nullptr;
+        _lastSdl = nullptr;
+    }
     if (entry->sdl) {
         if (entry->sdl == _batchTexture) {
             flush();
@@ -192,6 +203,7 @@ void SdlRenderer::useScreenMapping() {
 }
 
 void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clearColor) {
+    _frameStart = SDL_GetPerformanceCounter();
     if (_inTarget) endTarget();
     flush();
     _screenDesignSize = designSize;
@@ -276,6 +288,10 @@ void SdlRenderer::endFrame() {
             SDL_RenderReadPixels(_renderer, nullptr, FRAME_FORMAT, _lastFrame->pixels,
                                  _lastFrame->pitch);
     }
+    if (_frameStart != 0)
+        _lastSubmitSeconds = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+    _frameStart = 0;
     SDL_RenderPresent(_renderer);
     _lastDrawCalls = _drawCalls;
     _lastQuads = _quads;

@@ -59,6 +59,9 @@ public:
     const std::string& getDriverName() const { return _driverName; }
     // Textures this renderer holds pixels for (including ones that failed to load).
     size_t getTextureCount() const { return _textures.size(); }
+    // Seconds the last finished frame spent from beginFrame to just before presenting:
+    // building and issuing its geometry (for the render benchmark).
+    double getLastSubmitSeconds() const { return _lastSubmitSeconds; }
 
 private:
     struct TextureEntry;
@@ -86,6 +89,9 @@ private:
 
     SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Alpha;
+    // The texture of the last quad, so runs of one texture skip the lookup.
+    Texture* _lastTexture = nullptr;
+    SDL_Texture* _lastSdl = nullptr;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 
@@ -93,6 +99,8 @@ private:
     int _quads = 0;
     int _lastDrawCalls = 0;
     int _lastQuads = 0;
+    unsigned long long _frameStart = 0;
+    double _lastSubmitSeconds = 0;
 
     std::unordered_map<Texture*, std::unique_ptr<TextureEntry>> _textures;
 };

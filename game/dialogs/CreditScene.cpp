@@ -4,7 +4,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/UI.h"
-#include "game/dialogs/DialogSupport.h"
 
 using namespace engine;
 
@@ -36,13 +35,13 @@ Scene* CreditScene::createScene(Node* parent) {
 
 bool CreditScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();
-    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_OTHER}, visible.width, visible.height)) return false;
+    if (!initDialog(DIM_OTHER)) return false;
     setName("CreditScene");
     const float W = visible.width, H = visible.height;
 
-    captureTexture = DialogSupport::createCapture(this, nullptr);
+    captureTexture = DialogLayer::createCapture(this, nullptr);
     setHomeScene(parent);
-    DialogSupport::capture(captureTexture, parent);
+    DialogLayer::capture(captureTexture, parent);
 
     Sprite* board = Sprite::createWithSpriteFrameName("dialog_big.png");
     board->setPosition(W / 2, H / 2);
@@ -51,7 +50,7 @@ bool CreditScene::init(Node* parent) {
     const float L = box.getMinX(), T = box.getMaxY(), B = box.getMinY();
 
     MenuItemSprite* close = UI::CreateButtonScaleState("b_close.png", [](Node*) {
-        DialogSupport::click();
+        DialogLayer::click();
         Stage::getInstance()->popScene();
     });
     close->setName("close");

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/dialogs/DialogLayer.h"
 
 // The makers, on a big board over the title screen, with a close button.
-class CreditScene : public engine::ColorLayer {
+class CreditScene : public DialogLayer {
 public:
     static engine::Scene* createScene(engine::Node* parent);
     bool init(engine::Node* parent);

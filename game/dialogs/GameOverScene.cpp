@@ -5,7 +5,6 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/HomeScene.h"
 #include "game/app/UI.h"
-#include "game/dialogs/DialogSupport.h"
 #include "game/play/GameData.h"
 #include "game/play/GameScene.h"
 
@@ -34,11 +33,11 @@ Scene* GameOverScene::createScene(Node* parent) {
 
 bool GameOverScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();
-    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_RUN}, visible.width, visible.height)) return false;
+    if (!initDialog(DIM_RUN)) return false;
     setName("GameOverScene");
     const float W = visible.width, H = visible.height;
 
-    captureTexture = DialogSupport::createCapture(this, parent);
+    captureTexture = DialogLayer::createCapture(this, parent);
 
     Sprite* board = Sprite::createWithSpriteFrameName("dialog.png");
     board->setPosition(W / 2, H / 2);
@@ -83,7 +82,7 @@ Label* GameOverScene::addRow(const char* caption, float y, int value, float capt
     picture->setPosition(captionX, y);
     addChild(picture);
 
-    Label* label = DialogSupport::createNumber(value, kValueScale);
+    Label* label = DialogLayer::createNumber(value, kValueScale);
     if (!label) return nullptr;
     label->setAnchorPoint(Vec2(1, 0.5f));
     label->setPosition(valueX, y + kValueRaise);
@@ -92,7 +91,7 @@ Label* GameOverScene::addRow(const char* caption, float y, int value, float capt
 }
 
 void GameOverScene::onHome() {
-    DialogSupport::click();
+    DialogLayer::click();
     GameData::getInstance()->saveHighScore();
     Stage* stage = Stage::getInstance();
     stage->popScene();
@@ -100,7 +99,7 @@ void GameOverScene::onHome() {
 }
 
 void GameOverScene::onRetry() {
-    DialogSupport::click();
+    DialogLayer::click();
     GameData::getInstance()->saveHighScore();
     Stage* stage = Stage::getInstance();
     stage->popScene();

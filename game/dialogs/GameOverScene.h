@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/dialogs/DialogLayer.h"
 
 // The end of a run: kills, score and best over a dimmed still picture of the finished run, and
 // home or retry. Both store the best score first and leave the finished run for good.
-class GameOverScene : public engine::ColorLayer {
+class GameOverScene : public DialogLayer {
 public:
     static engine::Scene* createScene(engine::Node* parent);
     bool init(engine::Node* parent);

@@ -5,7 +5,6 @@
 #include "engine/core/Stage.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
-#include "game/dialogs/DialogSupport.h"
 
 using namespace engine;
 
@@ -34,11 +33,11 @@ Scene* HelpScene::createScene(Node* parent) {
 
 bool HelpScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();
-    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_OTHER}, visible.width, visible.height)) return false;
+    if (!initDialog(DIM_OTHER)) return false;
     setName("HelpScene");
     const float W = visible.width, H = visible.height;
 
-    captureTexture = DialogSupport::createCapture(this, parent);
+    captureTexture = DialogLayer::createCapture(this, parent);
 
     Sprite* board = Sprite::createWithSpriteFrameName("dialog_big.png");
     board->setPosition(W / 2, H / 2);
@@ -70,14 +69,14 @@ bool HelpScene::init(Node* parent) {
 }
 
 void HelpScene::onEnter() {
-    ColorLayer::onEnter();
+    DialogLayer::onEnter();
     touchListener = TouchListener::create();
     touchListener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch); };
     TouchDispatcher::getInstance()->addListenerWithSceneGraphPriority(touchListener, this);
 }
 
 void HelpScene::onExit() {
-    ColorLayer::onExit();
+    DialogLayer::onExit();
     TouchDispatcher::getInstance()->removeListenersForNode(this);
     touchListener = nullptr;
 }

@@ -2,13 +2,13 @@
 
 #include "engine/core/RefPtr.h"
 #include "engine/input/TouchListener.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/dialogs/DialogLayer.h"
 
 // How to play, shown over the first run of the process: four illustrated rows on a big board.
 // A tap anywhere closes it and the run begins.
-class HelpScene : public engine::ColorLayer {
+class HelpScene : public DialogLayer {
 public:
     static engine::Scene* createScene(engine::Node* parent);
     bool init(engine::Node* parent);

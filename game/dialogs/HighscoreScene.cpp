@@ -7,7 +7,6 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/JNIConnector.h"
 #include "game/app/UI.h"
-#include "game/dialogs/DialogSupport.h"
 #include "game/missions/Achievement.h"
 #include "game/missions/MyAchievement.h"
 #include "game/play/GameData.h"
@@ -23,13 +22,13 @@ const Vec2 kAnchorMiddleLeft{0, 0.5f};
 
 // A caption picture with a black number just right of it, as one block.
 Node* captionWithNumber(const char* frame, int value, Label** number) {
-    Node* caption = DialogSupport::createCaption(frame);
+    Node* caption = DialogLayer::createCaption(frame);
     caption->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
-    *number = DialogSupport::createNumber(value, kNumberScale);
+    *number = DialogLayer::createNumber(value, kNumberScale);
     if (*number) {
         const Size size = caption->getContentSize();
         (*number)->setAnchorPoint(kAnchorMiddleLeft);
-        DialogSupport::attachNumber(caption, *number, Vec2(size.width + 10, size.height / 2 - 5));
+        DialogLayer::attachNumber(caption, *number, Vec2(size.width + 10, size.height / 2 - 5));
     }
     return caption;
 }
@@ -50,11 +49,11 @@ Scene* HighscoreScene::createScene(Node* parent) {
 
 bool HighscoreScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();
-    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_OTHER}, visible.width, visible.height)) return false;
+    if (!initDialog(DIM_OTHER)) return false;
     setName("HighscoreScene");
     const float W = visible.width, H = visible.height;
 
-    captureTexture = DialogSupport::createCapture(this, parent);
+    captureTexture = DialogLayer::createCapture(this, parent);
 
     Sprite* board = Sprite::createWithSpriteFrameName("dialog_big.png");
     board->setPosition(W / 2, H / 2);
@@ -68,7 +67,7 @@ bool HighscoreScene::init(Node* parent) {
     addChild(heading);
 
     GameData* data = GameData::getInstance();
-    bestLabel = Label::createWithBMFont(DialogSupport::FONT, std::to_string(data->getHighScore()));
+    bestLabel = Label::createWithBMFont(DialogLayer::FONT, std::to_string(data->getHighScore()));
     if (bestLabel) {
         bestLabel->setColor(Color3B::BLACK);
         bestLabel->setAnchorPoint(kAnchorMiddleTop);
@@ -104,21 +103,21 @@ bool HighscoreScene::init(Node* parent) {
     }
 
     MenuItemSprite* close = UI::CreateButtonScaleState("b_close.png", [](Node*) {
-        DialogSupport::click();
+        DialogLayer::click();
         Stage::getInstance()->popScene();
     });
     close->setName("close");
     close->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
     close->setPosition(L + 340, T - 5);
     MenuItemSprite* achievement = UI::CreateButtonScaleState("b_achievement.png", [](Node*) {
-        DialogSupport::click();
+        DialogLayer::click();
         JNIConnector::getInstance()->showAchievement();
     });
     achievement->setName("achievement");
     achievement->setAnchorPoint(kAnchorMiddleTop);
     achievement->setPosition(W / 2, T - 450);
     MenuItemSprite* leaderboard = UI::CreateButtonScaleState("b_leaderboard.png", [](Node*) {
-        DialogSupport::click();
+        DialogLayer::click();
         JNIConnector::getInstance()->showLeaderboard();
     });
     leaderboard->setName("leaderboard");

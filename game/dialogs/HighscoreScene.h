@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/dialogs/DialogLayer.h"
 
 // The title screen's records: the best score, the multiplier, the active mission, and the
 // host's achievement list and leaderboard.
-class HighscoreScene : public engine::ColorLayer {
+class HighscoreScene : public DialogLayer {
 public:
     static engine::Scene* createScene(engine::Node* parent);
     bool init(engine::Node* parent);

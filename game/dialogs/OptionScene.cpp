@@ -8,7 +8,6 @@
 #include "game/app/SoundManager.h"
 #include "game/app/UI.h"
 #include "game/dialogs/CreditScene.h"
-#include "game/dialogs/DialogSupport.h"
 
 using namespace engine;
 
@@ -33,13 +32,13 @@ Scene* OptionScene::createScene(Node* parent) {
 
 bool OptionScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();
-    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_OTHER}, visible.width, visible.height)) return false;
+    if (!initDialog(DIM_OTHER)) return false;
     setName("OptionScene");
     const float W = visible.width, H = visible.height;
 
-    captureTexture = DialogSupport::createCapture(this, nullptr);
+    captureTexture = DialogLayer::createCapture(this, nullptr);
     setHomeScene(parent);
-    DialogSupport::capture(captureTexture, parent);
+    DialogLayer::capture(captureTexture, parent);
 
     Sprite* board = Sprite::createWithSpriteFrameName("dialog.png");
     board->setPosition(W / 2, H / 2);
@@ -60,13 +59,13 @@ bool OptionScene::init(Node* parent) {
     credit->setName("credit");
     place(credit, kAnchorTopLeft, Vec2(L + 95, T - 303));
     MenuItemSprite* rate = UI::CreateButtonScaleState("b_rate.png", [](Node*) {
-        DialogSupport::click();
+        DialogLayer::click();
         JNIConnector::getInstance()->rateUs();
     });
     rate->setName("rate");
     place(rate, kAnchorTopLeft, Vec2(L + 260, T - 303));
     MenuItemSprite* likeUs = UI::CreateButtonScaleState("b_likeus.png", [](Node*) {
-        DialogSupport::click();
+        DialogLayer::click();
         JNIConnector::getInstance()->likeUs();
     });
     likeUs->setName("likeus");
@@ -113,7 +112,7 @@ bool OptionScene::showsOn(const MenuItemSprite* item) {
 }
 
 void OptionScene::onCredit() {
-    DialogSupport::click();
+    DialogLayer::click();
     Stage* stage = Stage::getInstance();
     // The credits replace this dialog over the same title screen, so closing them goes home.
     Node* home = homeScene;
@@ -122,12 +121,12 @@ void OptionScene::onCredit() {
 }
 
 void OptionScene::onClose() {
-    DialogSupport::click();
+    DialogLayer::click();
     Stage::getInstance()->popScene();
 }
 
 void OptionScene::onSound(MenuItemSprite* item) {
-    DialogSupport::click();
+    DialogLayer::click();
     SoundManager* sound = SoundManager::sharedSoundManager();
     const bool on = !sound->getSoundEnable();
     sound->setSoundEnable(on);
@@ -135,7 +134,7 @@ void OptionScene::onSound(MenuItemSprite* item) {
 }
 
 void OptionScene::onMusic(MenuItemSprite* item) {
-    DialogSupport::click();
+    DialogLayer::click();
     SoundManager* sound = SoundManager::sharedSoundManager();
     const bool on = !sound->getMusicEnable();
     sound->setMusicEnable(on);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/dialogs/DialogLayer.h"
 
 // The title screen's options: the sound and music switches, credits, rate, like and close.
-class OptionScene : public engine::ColorLayer {
+class OptionScene : public DialogLayer {
 public:
     static constexpr const char* FRAME_ON = "b_on.png";
     static constexpr const char* FRAME_OFF = "b_off.png";

@@ -7,7 +7,6 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/HomeScene.h"
 #include "game/app/UI.h"
-#include "game/dialogs/DialogSupport.h"
 #include "game/missions/Achievement.h"
 #include "game/missions/MyAchievement.h"
 #include "game/play/GameData.h"
@@ -42,11 +41,11 @@ Scene* PauseScene::createScene(Node* parent) {
 bool PauseScene::init(Node* parent) {
     Stage* stage = Stage::getInstance();
     const Size visible = stage->getVisibleSize();
-    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_RUN}, visible.width, visible.height)) return false;
+    if (!initDialog(DIM_RUN)) return false;
     setName("PauseScene");
     const Vec2 M(visible.width / 2, visible.height / 2);
 
-    captureTexture = DialogSupport::createCapture(this, nullptr);
+    captureTexture = DialogLayer::createCapture(this, nullptr);
     capture(parent);
 
     Sprite* board = Sprite::createWithSpriteFrameName("dialog.png");
@@ -75,7 +74,7 @@ bool PauseScene::init(Node* parent) {
     return true;
 }
 
-void PauseScene::capture(Node* node) { DialogSupport::capture(captureTexture, node); }
+void PauseScene::capture(Node* node) { DialogLayer::capture(captureTexture, node); }
 
 void PauseScene::addMission() {
     GameData* data = GameData::getInstance();
@@ -85,14 +84,14 @@ void PauseScene::addMission() {
     const Vec2 M(visible.width / 2, visible.height / 2);
     missionId = mission->getId();
 
-    missionCaption = DialogSupport::createCaption("t_mission.png");
+    missionCaption = DialogLayer::createCaption("t_mission.png");
     missionCaption->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     addChild(missionCaption);
-    missionNumber = DialogSupport::createNumber(missionId + 1, kNumberScale);
+    missionNumber = DialogLayer::createNumber(missionId + 1, kNumberScale);
     if (missionNumber) {
         const Size caption = missionCaption->getContentSize();
         const float halfWidth = missionNumber->getContentSize().width * kNumberScale / 2;
-        DialogSupport::attachNumber(missionCaption, missionNumber,
+        DialogLayer::attachNumber(missionCaption, missionNumber,
                                     Vec2(caption.width + halfWidth + 10, caption.height / 2 - 5));
     }
     missionCaption->setPosition(M + Vec2(0, 30));
@@ -121,7 +120,7 @@ void PauseScene::addMission() {
 
     char progress[32];
     std::snprintf(progress, sizeof progress, "%d/%d", shown, target);
-    progressLabel = Label::createWithBMFont(DialogSupport::FONT, progress);
+    progressLabel = Label::createWithBMFont(DialogLayer::FONT, progress);
     if (progressLabel) {
         progressLabel->setColor(Color3B::BLACK);
         progressLabel->setScale(kProgressScale);
@@ -131,12 +130,12 @@ void PauseScene::addMission() {
 }
 
 void PauseScene::onResume() {
-    DialogSupport::click();
+    DialogLayer::click();
     Stage::getInstance()->popScene();
 }
 
 void PauseScene::onHome() {
-    DialogSupport::click();
+    DialogLayer::click();
     GameData::getInstance()->saveHighScore();
     Stage* stage = Stage::getInstance();
     stage->popScene();
@@ -144,7 +143,7 @@ void PauseScene::onHome() {
 }
 
 void PauseScene::onRetry() {
-    DialogSupport::click();
+    DialogLayer::click();
     GameData::getInstance()->saveHighScore();
     Stage* stage = Stage::getInstance();
     stage->popScene();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/dialogs/DialogLayer.h"
 
 // The paused run: resume, home or retry over a dimmed still picture of the play scene, with the
 // active mission and the player's progress on it at the moment of pausing.
-class PauseScene : public engine::ColorLayer {
+class PauseScene : public DialogLayer {
 public:
     // Mission progress shows the run's score instead of a count for these.
     static bool showsScore(int missionId);

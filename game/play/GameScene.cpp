@@ -218,7 +218,15 @@ GameScene::~GameScene() {
     PoolTextAlert::deleteInstance();
     PoolItem::deleteInstance();
     HUD::deleteInstance();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent == this) {
+        // Unless a newer play scene has already bound them, the run data's and the ladder's
+        // callbacks must not outlive this scene.
+        gCurrent = nullptr;
+        GameData* data = GameData::getInstance();
+        data->setOnChangeDistance(nullptr);
+        data->setOnGetHighscore(nullptr);
+        data->getMyAchievement()->setListener(nullptr);
+    }
 }
 
 void GameScene::onEnter() {

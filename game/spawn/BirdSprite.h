@@ -30,6 +30,7 @@ public:
 
 protected:
     BirdSprite() = default;
+    using EnemySprite::init;
 
 private:
     bool attacked = false;

@@ -14,4 +14,5 @@ public:
 
 protected:
     EggSprite() = default;
+    using EnemySprite::init;
 };

@@ -31,6 +31,7 @@ public:
 
 protected:
     FoxSprite() = default;
+    using EnemySprite::init;
 
 private:
     void placeAtRandomX();

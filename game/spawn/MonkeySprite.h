@@ -32,6 +32,7 @@ public:
 
 protected:
     MonkeySprite() = default;
+    using EnemySprite::init;
 
 private:
     void throwWatermelon(float speed, float angle);

@@ -24,6 +24,7 @@ public:
 
 protected:
     OrangutanSprite() = default;
+    using EnemySprite::init;
 
 private:
     void initPlacement();

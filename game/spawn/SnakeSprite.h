@@ -14,4 +14,5 @@ public:
 
 protected:
     SnakeSprite() = default;
+    using EnemySprite::init;
 };

@@ -42,7 +42,7 @@ Scene* AchievementListScene::createScene(Node* parent) {
 }
 
 bool AchievementListScene::init(Node* parent) {
-    if (!initDialog(parent, "AchievementListScene", "Achievements")) return false;
+    if (!initList(parent, "AchievementListScene", "Achievements")) return false;
     const float left = board.getMinX();
     const float top = board.getMaxY();
     float y = top - kRowTop;

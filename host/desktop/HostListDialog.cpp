@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/UI.h"
-#include "game/dialogs/DialogSupport.h"
+#include "game/dialogs/DialogLayer.h"
 
 using namespace engine;
 
@@ -20,19 +20,19 @@ constexpr float kCloseTop = 50;
 }  // namespace
 
 Node* HostListDialog::createText(const std::string& text, float scale) {
-    Label* label = Label::createWithBMFont(DialogSupport::FONT, text);
+    Label* label = Label::createWithBMFont(DialogLayer::FONT, text);
     if (!label) return Node::create();
     label->setColor(Color3B::BLACK);
     label->setScale(scale);
     return label;
 }
 
-bool HostListDialog::initDialog(Node* parent, const std::string& name, const std::string& heading) {
+bool HostListDialog::initList(Node* parent, const std::string& name, const std::string& heading) {
     const Size visible = Stage::getInstance()->getVisibleSize();
-    if (!initWithColor(Color4B{0, 0, 0, DialogSupport::DIM_OTHER}, visible.width, visible.height)) return false;
+    if (!initDialog(DIM_OTHER)) return false;
     setName(name);
 
-    captureTexture = DialogSupport::createCapture(this, parent);
+    captureTexture = DialogLayer::createCapture(this, parent);
 
     Sprite* boardSprite = Sprite::createWithSpriteFrameName("dialog.png");
     if (boardSprite) {
@@ -51,7 +51,7 @@ bool HostListDialog::initDialog(Node* parent, const std::string& name, const std
     addChild(title);
 
     auto* close = UI::CreateButtonScaleState("b_close.png", [this](Node*) {
-        DialogSupport::click();
+        DialogLayer::click();
         // The scene stays alive until this callback returns: the engine holds the menu's node.
         if (Stage::getInstance()->getRunningScene() == getParent()) Stage::getInstance()->popScene();
     });

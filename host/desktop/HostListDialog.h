@@ -3,17 +3,17 @@
 #include <string>
 
 #include "engine/core/Rect.h"
-#include "engine/scene/ColorLayer.h"
+#include "game/dialogs/DialogLayer.h"
 
 namespace engine {
 class Menu;
 class RenderTexture;
 }  // namespace engine
 
-// What the desktop's two list dialogs share, in the game's dialog style: a still picture of
-// the scene below rendered once, dimmed; the "dialog.png" board; a heading; a close button
+// What the desktop's two list dialogs share, in the game's dialog style (DialogLayer): the
+// dimmed still picture of the scene below; the "dialog.png" board; a heading; a close button
 // (named "close") that clicks and pops the dialog's scene.
-class HostListDialog : public engine::ColorLayer {
+class HostListDialog : public DialogLayer {
 public:
     static constexpr float ROW_TOP = 150;  // below the board's top edge
 
@@ -22,7 +22,7 @@ public:
 
 protected:
     // Builds everything but the rows; false only when the colour layer cannot be initialised.
-    bool initDialog(engine::Node* parent, const std::string& name, const std::string& heading);
+    bool initList(engine::Node* parent, const std::string& name, const std::string& heading);
     // A black label in the game's number font.
     static engine::Node* createText(const std::string& text, float scale);
 

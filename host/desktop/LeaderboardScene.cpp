@@ -27,7 +27,7 @@ Scene* LeaderboardScene::createScene(Node* parent) {
 }
 
 bool LeaderboardScene::init(Node* parent) {
-    if (!initDialog(parent, "LeaderboardScene", "Best scores")) return false;
+    if (!initList(parent, "LeaderboardScene", "Best scores")) return false;
     const float left = board.getMinX();
     const float top = board.getMaxY();
     const std::vector<LocalLeaderboard::Entry> entries = LocalLeaderboard::load();

@@ -100,6 +100,8 @@ TEST_F(OverlayTest, ShowBonusShowsTheFirstSlotsOfOneKindOnly) {
     const Case cases[] = {
         {0, 1, 1, 0, 0}, {0, 2, 2, 0, 0}, {0, 3, 3, 0, 0}, {1, 2, 0, 2, 0}, {1, 3, 0, 3, 0},
         {6, 1, 0, 0, 1}, {6, 3, 0, 0, 3}, {3, 2, 0, 0, 0}, {2, 3, 0, 0, 0}, {0, 0, 0, 0, 0},
+        // Counts outside a streak's 0..3 stay inside the row of three.
+        {0, 5, 3, 0, 0}, {6, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("showBonus(" + std::to_string(c.kind) + ", " + std::to_string(c.count) + ")");

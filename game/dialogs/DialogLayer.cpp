@@ -1,4 +1,4 @@
-#include "game/dialogs/DialogSupport.h"
+#include "game/dialogs/DialogLayer.h"
 
 #include "engine/core/Stage.h"
 #include "engine/scene/Sprite.h"
@@ -6,7 +6,25 @@
 
 using namespace engine;
 
-RenderTexture* DialogSupport::createCapture(Node* dialog, Node* parent) {
+bool DialogLayer::initDialog(uint8_t dim) {
+    const Size visible = Stage::getInstance()->getVisibleSize();
+    return initWithColor(Color4B{0, 0, 0, dim}, visible.width, visible.height);
+}
+
+void DialogLayer::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
+    if (!isVisible()) return;
+    sortAllChildren();
+    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    const auto& children = getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        children[i]->visit(renderer, transform, parentOpacity);
+    }
+    draw(renderer, transform, parentOpacity * (getOpacity() / 255.0f));
+    for (; i < children.size(); ++i) children[i]->visit(renderer, transform, parentOpacity);
+}
+
+RenderTexture* DialogLayer::createCapture(Node* dialog, Node* parent) {
     Stage* stage = Stage::getInstance();
     const Size visible = stage->getVisibleSize();
     const Vec2 origin = stage->getVisibleOrigin();
@@ -19,7 +37,7 @@ RenderTexture* DialogSupport::createCapture(Node* dialog, Node* parent) {
     return texture;
 }
 
-void DialogSupport::capture(RenderTexture* texture, Node* node) {
+void DialogLayer::capture(RenderTexture* texture, Node* node) {
     if (!texture || !node) return;
     // A fresh target holds no defined pixels, so clear it rather than draw over it.
     texture->beginWithClear(0, 0, 0, 0);
@@ -27,9 +45,9 @@ void DialogSupport::capture(RenderTexture* texture, Node* node) {
     texture->end();
 }
 
-void DialogSupport::click() { SoundManager::sharedSoundManager()->playSound(CLICK); }
+void DialogLayer::click() { SoundManager::sharedSoundManager()->playSound(CLICK); }
 
-Label* DialogSupport::createNumber(int value, float scale) {
+Label* DialogLayer::createNumber(int value, float scale) {
     Label* label = Label::createWithBMFont(FONT, std::to_string(value));
     if (!label) return nullptr;
     label->setColor(Color3B::BLACK);
@@ -37,7 +55,7 @@ Label* DialogSupport::createNumber(int value, float scale) {
     return label;
 }
 
-Node* DialogSupport::createCaption(const std::string& frame) {
+Node* DialogLayer::createCaption(const std::string& frame) {
     Node* caption = Node::create();
     Sprite* picture = Sprite::createWithSpriteFrameName(frame);
     picture->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
@@ -47,7 +65,7 @@ Node* DialogSupport::createCaption(const std::string& frame) {
     return caption;
 }
 
-void DialogSupport::attachNumber(Node* caption, Label* number, Vec2 position) {
+void DialogLayer::attachNumber(Node* caption, Label* number, Vec2 position) {
     if (!caption || !number) return;
     number->setPosition(position);
     caption->addChild(number);

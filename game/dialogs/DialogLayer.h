@@ -2,17 +2,26 @@
 
 #include <string>
 
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
 
-// What every dialog shares: the still picture of the scene it was opened over, the button
-// click and the black numbers.
-class DialogSupport {
+// The colour layer every dialog is: a translucent black fill over the still picture of the
+// scene it was opened over, with the board and buttons on top. Only the fill is translucent:
+// the engine multiplies a node's opacity into its children, which would fade the still
+// picture under the fill and make the board and buttons see-through, so the dialog hands its
+// children the opacity it was given itself. Also what every dialog shares: the still picture,
+// the button click and the black numbers.
+class DialogLayer : public engine::ColorLayer {
 public:
     static constexpr const char* FONT = "pandafont.fnt";
     static constexpr const char* CLICK = "click.mp3";
     static constexpr uint8_t DIM_RUN = 100;    // over a run: pause and game over
     static constexpr uint8_t DIM_OTHER = 170;  // every other dialog
+
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
+               float parentOpacity) override;
+    using engine::Node::visit;
 
     // A screen-sized texture centred on the visible area, added under `dialog` (z -1); `parent`,
     // when given, is drawn into it once.
@@ -25,7 +34,12 @@ public:
     // A caption picture inside a plain node of the picture's size. Widening the node for a
     // number beside the picture must not stretch the picture, as widening a sprite would.
     static engine::Node* createCaption(const std::string& frame);
-    // Adds `number` to `caption` just right of the caption's picture, and widens the caption's
-    // content size to the number's right edge, so that both centre together.
+    // Adds `number` to `caption` at `position` and widens the caption's content size to the
+    // number's right edge, so that both centre together.
     static void attachNumber(engine::Node* caption, engine::Label* number, engine::Vec2 position);
+
+protected:
+    DialogLayer() = default;
+    // Full screen, black at `dim`.
+    bool initDialog(uint8_t dim);
 };
