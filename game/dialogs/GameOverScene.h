@@ -16,6 +16,9 @@ public:
     engine::Label* getKillLabel() const { return killLabel; }
     engine::Label* getScoreLabel() const { return scoreLabel; }
     engine::Label* getBestLabel() const { return bestLabel; }
+    // The home button's action; the back key uses it too, since the finished run below has
+    // nothing to return to.
+    void home() { onHome(); }
 
 protected:
     GameOverScene() = default;

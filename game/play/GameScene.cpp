@@ -403,6 +403,12 @@ void GameScene::dispatchBackKey() {
                 play->back();
                 return;
             }
+            // Popping the game-over dialog would leave the player on a finished run that
+            // ignores the back key: leave it through its home button instead.
+            if (auto* over = dynamic_cast<GameOverScene*>(child.get())) {
+                over->home();
+                return;
+            }
         }
     }
     stage->popScene();

@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 constexpr float kNumberRight = 85;  // from the board's left edge
 constexpr float kPlaqueLeft = 100;
-constexpr float kRowTop = 140;  // ten rows: the list starts a little higher than others
+constexpr float kRowTop = 128;  // ten rows: the list starts a little higher than others
 }  // namespace
 
 std::vector<AchievementListScene::Row> AchievementListScene::rows() {

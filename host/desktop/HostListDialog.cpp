@@ -13,8 +13,8 @@
 using namespace engine;
 
 namespace {
-constexpr float kHeadingTop = 85;
-constexpr float kHeadingScale = 0.6f;
+constexpr float kHeadingTop = 75;
+constexpr float kHeadingScale = 0.5f;
 constexpr float kCloseLeft = 365;  // where the options dialog has its close button
 constexpr float kCloseTop = 50;
 }  // namespace

@@ -9,8 +9,8 @@ using namespace engine;
 
 namespace {
 constexpr float kRankRight = 70;  // from the board's left edge
-constexpr float kScoreLeft = 100;
-constexpr float kDateRight = 375;
+constexpr float kScoreLeft = 92;
+constexpr float kDateRight = 390;
 }  // namespace
 
 Scene* LeaderboardScene::createScene(Node* parent) {

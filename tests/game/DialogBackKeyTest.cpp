@@ -61,6 +61,19 @@ TEST_F(DialogBackKeyTest, BackClosesTheDialogOnTopAndReturnsToTheSceneBelow) {
     }
 }
 
+TEST_F(DialogBackKeyTest, BackOverGameOverGoesHomeInsteadOfStrandingTheFinishedRun) {
+    GameScene* run = startRun();
+    run->getSpawnHandler()->setState(0);
+    run->onGameOver(0);
+    run->onGameOver(1);
+    runFrames(1);
+    ASSERT_EQ(stackNames(), (std::vector<std::string>{"GameScene", "GameOverScene"}));
+    pressBack();
+    runFrames(1);
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"HomeScene"});
+    EXPECT_EQ(GameScene::getCurrent(), nullptr);
+}
+
 TEST_F(DialogBackKeyTest, BackOnTheTitleClosesTheApplication) {
     show(HomeScene::createScene());
     pressBack();
