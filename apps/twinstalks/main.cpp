@@ -15,6 +15,7 @@
 #include "apps/driver/Script.h"
 #include "apps/driver/TempFolder.h"
 #include "apps/twinstalks/BootApplication.h"
+#include "host/desktop/DesktopHost.h"
 #include "apps/twinstalks/DriverExtensions.h"
 #include "apps/twinstalks/ProgramOptions.h"
 #include "engine/core/FileUtils.h"
@@ -80,6 +81,7 @@ int runHeadless(const ProgramOptions& options) {
     if (store.empty()) return complain("cannot make a temporary folder for the store");
     engine::Store::getInstance()->open(store);
     engine::Random::seed(options.seed.value_or(0));
+    installDesktopHost();
 
     BootApplication app;
     engine::HeadlessPlatform::Options screen;
@@ -98,6 +100,7 @@ int runDesktop(const ProgramOptions& options) {
     engine::Store::getInstance()->open(options.store ? *options.store : desktopStoreFolder());
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(now)));
+    installDesktopHost();
 
     BootApplication app;
     engine::DesktopPlatform platform;

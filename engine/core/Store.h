@@ -35,6 +35,7 @@ public:
 
     // The file format, exposed for tests and the fuzzer: returns false for damaged text.
     struct Value { bool isBool; int number; };
+    const std::map<std::string, Value>& getValues() const { return _values; }
     static bool parse(const std::string& text, std::map<std::string, Value>& out);
     static std::string serialise(const std::map<std::string, Value>& values);
 

@@ -47,6 +47,12 @@ bool blitWouldMisplaceTexture(const SDL_Vertex* v) {
     return !(t(0).x == t(1).x && t(2).x == t(3).x && t(0).y == t(2).y && t(1).y == t(3).y);
 }
 
+// Nearest whole pixel, half away from zero; a plain conversion, as this runs for every corner.
+float wholePixel(float v) {
+    if (!(std::fabs(v) < 1.0e9f)) return v;  // far off any screen, or NaN: left alone
+    return static_cast<float>(static_cast<long long>(v + std::copysign(0.5f, v)));
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync,
@@ -233,7 +239,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
         // missing at scales like 2.25); whole pixels come out the same on every path.
         for (int i = 0; i < 4; ++i) {
             const QuadVertex& c = quad.corners[i];
-            corners[i] = SDL_Vertex{{std::nearbyint(c.x * scale), std::nearbyint(high - c.y * scale)},
+            corners[i] = SDL_Vertex{{wholePixel(c.x * scale), wholePixel(high - c.y * scale)},
                                     {c.r, c.g, c.b, c.a},
                                     {c.u, c.v}};
         }

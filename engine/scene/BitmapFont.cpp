@@ -1,7 +1,9 @@
 #include "engine/scene/BitmapFont.h"
 
+#include <filesystem>
 #include <iterator>
 #include <optional>
+#include <system_error>
 
 #include "engine/core/FileUtils.h"
 #include "engine/scene/AssetPath.h"
@@ -15,6 +17,9 @@ namespace {
 constexpr int64_t kMaxCodePoint = 0x10FFFF;
 // Far more pages than any font has; page ids above it are damage.
 constexpr int64_t kMaxPages = 256;
+// A text font of every Unicode character with kerning is a few megabytes; a larger file is not
+// a font, and parsing it would cost memory in proportion.
+constexpr size_t kMaxFontBytes = 8u << 20;
 
 std::map<std::string, RefPtr<BitmapFont>>& fontCache() {
     // Never destroyed: fonts hold page textures (see TextureCache::getInstance).
@@ -189,7 +194,12 @@ BitmapFont* BitmapFont::getOrLoad(const std::string& fntFile, std::string* error
     auto& cache = fontCache();
     if (auto found = cache.find(path); found != cache.end()) return found->second.get();
 
-    std::optional<std::string> text = files->getContents(path);
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && bytes > kMaxFontBytes)
+        return fail(path, "too large for a font (more than " + std::to_string(kMaxFontBytes >> 20) +
+                              " MB)");
+    std::optional<std::string> text = files->getContents(path, kMaxFontBytes);
     if (!text) return fail(path, "cannot be read");
     std::string problem;
     RefPtr<BitmapFont> font = parse(*text, &problem);

@@ -3,7 +3,9 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
@@ -18,6 +20,9 @@ namespace {
 // Far beyond any texture (Texture::MAX_SIZE) yet small enough that sums of two values stay
 // exact in float; anything larger in an atlas is damage, not data.
 constexpr float kMaxValue = 65536.0f;
+// Thousands of frames take well under a megabyte; a larger file is not an atlas, and its XML
+// tree would cost memory in proportion.
+constexpr size_t kMaxAtlasBytes = 8u << 20;
 
 // Reads the brace syntax of atlas strings ("{x,y}", "{{x,y},{w,h}}"): spaces are allowed
 // between tokens, numbers must be plain decimal and finite.
@@ -375,7 +380,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, std::st
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(plist);
     if (path.empty()) return fail(plist.empty() ? std::string("(no file name)") : plist, "file not found");
-    std::optional<std::string> text = files->getContents(path);
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && bytes > kMaxAtlasBytes)
+        return fail(path, "too large for an atlas (more than " +
+                              std::to_string(kMaxAtlasBytes >> 20) + " MB)");
+    std::optional<std::string> text = files->getContents(path, kMaxAtlasBytes);
     if (!text) return fail(path, "cannot be read");
 
     pugi::xml_document doc;

@@ -6,7 +6,9 @@
 #include "game/app/HostTransport.h"
 
 // The game's one-way door to the host activity (leaderboard, achievements, store and social
-// pages). Stateless apart from the transport; with no transport set, every call does nothing.
+// pages). Stateless apart from the transport, which is the only thing that differs between the
+// Android library (host/jni) and the desktop program (host/desktop); with no transport set,
+// every call does nothing.
 class JNIConnector {
 public:
     static JNIConnector* getInstance();
@@ -18,7 +20,9 @@ public:
     void rateUs();
     void likeUs();
 
-    // The host confirmed that the service accepted this achievement.
+    // The host confirmed that the service accepted this achievement: stores its marker. Runs on
+    // the frame loop's thread (the JNI entry point queues it there; the desktop host calls it
+    // from its own pushAchivement).
     void onPushAchievementListener(const std::string& id);
 
     void setTransport(std::unique_ptr<HostTransport> transport);

@@ -215,6 +215,7 @@ TEST_F(DamagedAssetAtlasTest, SheetsWhoseMetadataOrTextureCannotServeFailWithThe
         {"format as text", withFormat + "<string>two</string></dict></dict></plist>", "format"},
         {"frames as a list", "<plist><dict><key>frames</key><array/></dict></plist>", "frames"},
         {"UTF-16", std::string("\xFF\xFE<\0p\0", 6), "XML"},
+        {"larger than any atlas", atlas(frame + std::string(9u << 20, ' '), 2), "too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

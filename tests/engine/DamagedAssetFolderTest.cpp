@@ -42,9 +42,12 @@ protected:
 
 TEST_F(DamagedAssetFolderTest, LoadersNameTheFileTheyCannotFindAndTheRestCarriesOn) {
     const struct { const char* name; std::function<std::string()> folder; } folders[] = {
-        {"missing folder", [this] { return dir.file("assets"); }},
-        {"a file where the folder should be", [this] { return dir.write("assets", "not a folder"); }},
-        {"an empty folder", [this] { return dir.write("assets/.keep", ""), dir.file("assets"); }},
+        {"missing folder", [this] { return dir.file("missing"); }},
+        {"a file where the folder should be", [this] { return dir.write("file", "not a folder"); }},
+        {"an empty folder", [this] {
+             dir.write("empty/.keep", "");
+             return dir.file("empty");
+         }},
     };
     for (const auto& f : folders) {
         SCOPED_TRACE(f.name);

@@ -152,6 +152,14 @@ TEST_F(DamagedAssetFontTest, PagesThatCannotServeFailWithTheFontsName) {
     }
 }
 
+TEST_F(DamagedAssetFontTest, FileTooLargeForAFontIsRefused) {
+    // A valid font padded with blank lines past any real font's size.
+    const std::string path = dir.write("padded.fnt", kFont + std::string(9u << 20, '\n'));
+    std::string error;
+    EXPECT_EQ(BitmapFont::getOrLoad("padded.fnt", &error), nullptr);
+    EXPECT_EQ(error.rfind(path + ": too large", 0), 0u) << error;
+}
+
 TEST_F(DamagedAssetFontTest, TextTheFontLacksTakesNoRoomAndDrawsNothing) {
     dir.write("damaged.fnt", kFont);
     const struct { const char* name; std::string text; size_t glyphs; float width; } cases[] = {

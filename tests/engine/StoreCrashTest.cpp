@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -318,6 +319,8 @@ struct Fault {
     std::function<bool(const std::string& folder, size_t fileSize)> inject;
     std::function<bool(const std::string& folder)> lift;
 };
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 // A private mount namespace, so that mounts made in the child vanish with it.
 std::string privateMounts() {

@@ -84,7 +84,10 @@ fuzz_one() {
 
     local options=(-rss_limit_mb=512 -timeout=5 -artifact_prefix="$artifacts/" -print_final_stats=1)
     [ -f "$here/dicts/$name.dict" ] && options+=(-dict="$here/dicts/$name.dict")
-    local folders=("$seeds" "$here/seeds/$name" "$here/regressions/$name")
+    local folders=("$seeds")
+    for folder in "$here/seeds/$name" "$here/regressions/$name"; do
+        if [ -d "$folder" ]; then folders+=("$folder"); fi
+    done
     local log=$work/$mode.log status=0
     if [ "$mode" = replay ]; then
         "$binary" "${options[@]}" -runs=0 "${folders[@]}" >"$log" 2>&1 || status=$?

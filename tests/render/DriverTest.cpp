@@ -60,21 +60,41 @@ protected:
         return name;
     }
 
-    std::string assets() const { return quoted((folder / "assets").string()); }
+    // The game's own built assets; `emptyAssets()` is a folder with nothing in it.
+    std::string assets() const { return quoted(TWINSTALKS_ASSET_DIR); }
+    std::string emptyAssets() const { return quoted((folder / "assets").string()); }
+    // A copy of the built assets in the test's folder, to damage.
+    std::string copiedAssets() {
+        fs::copy(TWINSTALKS_ASSET_DIR, folder / "copy", fs::copy_options::recursive);
+        return quoted((folder / "copy").string());
+    }
 
     fs::path folder;
 };
 
 const char* SESSION =
-    "# a short session\n"
+    "# a short session: the title, a run behind its help page, a few leaps\n"
     "frames 30\n"
     "dump\n"
-    "tap 340 90\n"       // the gallery's slow-motion button
+    "press play\n"
     "frames 10\n"
     "dump\n"
-    "tap 10 10\n"        // nothing there
-    "back\n"
+    "tap\n"             // closes the help page
+    "frames 60\n"
+    "tap\n"
+    "frames 90\n"
+    "tap\n"
+    "frames 60\n"
     "dump\n";
+
+// The value of `"key":` in a dump line, up to the next comma or brace.
+std::string field(const std::string& line, const std::string& key) {
+    const std::string marker = "\"" + key + "\":";
+    const size_t at = line.find(marker);
+    if (at == std::string::npos) return "";
+    const size_t start = at + marker.size();
+    return line.substr(start, line.find_first_of(",}", start) - start);
+}
 
 }  // namespace
 
@@ -92,10 +112,13 @@ TEST_F(DriverTest, SameSeedAndScriptGiveTheSameOutput) {
     std::vector<std::string> dumps;
     while (std::getline(lines, line)) dumps.push_back(line);
     ASSERT_EQ(dumps.size(), 3u) << first.out;
-    EXPECT_EQ(dumps[0], R"({"frame":30,"timeScale":1,"scenes":["GalleryLayer"],"animating":true})");
-    EXPECT_EQ(dumps[1], R"({"frame":41,"timeScale":0.5,"scenes":["GalleryLayer"],"animating":true})")
-        << "the tap should have hit the slow-motion button";
-    EXPECT_NE(dumps[2].find("\"frame\":43"), std::string::npos) << dumps[2];
+    EXPECT_EQ(dumps[0].rfind(R"({"frame":30,"timeScale":1,"scenes":["HomeScene"])", 0), 0u) << dumps[0];
+    EXPECT_NE(dumps[1].find(R"("scenes":["GameScene","HelpScene"])"), std::string::npos) << dumps[1];
+    EXPECT_NE(dumps[2].find(R"("scenes":["GameScene"])"), std::string::npos) << dumps[2];
+    // Two leaps: the panda is back on the left stalk, and the run has scored distance.
+    EXPECT_EQ(field(dumps[2], "onLeftStalk"), "true") << dumps[2];
+    EXPECT_NE(field(dumps[2], "distanceScore"), "0") << dumps[2];
+    EXPECT_EQ(dumps[2].find(R"("gameScene":null)"), std::string::npos);
 }
 
 TEST_F(DriverTest, ScriptComesFromStandardInputAndScreenshotsAreTheSameEachRun) {
@@ -140,10 +163,15 @@ TEST_F(DriverTest, MissingOrDamagedAssetsAreNamed) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find((folder / "nowhere").string()), std::string::npos) << missing.err;
 
-    std::ofstream(folder / "assets" / "broken.plist") << "<plist><dict><key>frames";
-    const Outcome damaged = run("--headless --assets " + assets(), "dump\n");
+    const Outcome empty = run("--headless --assets " + emptyAssets(), "dump\n");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("ui.plist"), std::string::npos) << empty.err;
+
+    const std::string damagedFolder = copiedAssets();
+    std::ofstream(folder / "copy" / "ui2.plist", std::ios::trunc) << "<plist><dict><key>frames";
+    const Outcome damaged = run("--headless --assets " + damagedFolder, "dump\n");
     EXPECT_EQ(damaged.status, 1);
-    EXPECT_NE(damaged.err.find("broken.plist"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("ui2.plist"), std::string::npos) << damaged.err;
     EXPECT_EQ(damaged.out, "");
 }
 
@@ -168,10 +196,10 @@ TEST_F(DriverTest, BackgroundFreezesTheFrameLoopUntilForeground) {
     const Outcome outcome = run("--headless --assets " + assets(),
                                 "frames 1\nbackground\nframes 5\ndump\nforeground\ndump\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_NE(outcome.out.find("\"frame\":7,\"timeScale\":1,\"scenes\":[\"GalleryLayer\"],\"animating\":false"),
+    EXPECT_NE(outcome.out.find("\"frame\":7,\"timeScale\":1,\"scenes\":[\"HomeScene\"],\"animating\":false"),
               std::string::npos)
         << outcome.out;
-    EXPECT_NE(outcome.out.find("\"frame\":8,\"timeScale\":1,\"scenes\":[\"GalleryLayer\"],\"animating\":true"),
+    EXPECT_NE(outcome.out.find("\"frame\":8,\"timeScale\":1,\"scenes\":[\"HomeScene\"],\"animating\":true"),
               std::string::npos)
         << outcome.out;
 }

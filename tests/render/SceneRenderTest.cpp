@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "RenderFixture.h"
-#include "apps/gallery/GalleryLayer.h"
+#include "tests/render/gallery/GalleryLayer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"

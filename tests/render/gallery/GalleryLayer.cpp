@@ -1,4 +1,4 @@
-#include "apps/gallery/GalleryLayer.h"
+#include "tests/render/gallery/GalleryLayer.h"
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"

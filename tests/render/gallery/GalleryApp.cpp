@@ -1,6 +1,6 @@
-#include "apps/gallery/GalleryApp.h"
+#include "tests/render/gallery/GalleryApp.h"
 
-#include "apps/gallery/GalleryLayer.h"
+#include "tests/render/gallery/GalleryLayer.h"
 #include "engine/core/Stage.h"
 #include "engine/core/View.h"
 #include "engine/scene/Scene.h"
