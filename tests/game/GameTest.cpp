@@ -99,8 +99,19 @@ void GameTest::pressBack() {
 
 GameScene* GameTest::startRun(bool withHelp) {
     if (!withHelp) GameScene::setFirstPlay(false);
+    Stage* stage = Stage::getInstance();
+    // As the game's own buttons do: the old run goes before the new one is built, since a play
+    // scene's teardown deletes whatever pools and overlay are current.
+    if (!stage->getSceneStack().empty()) {
+        while (stage->getSceneStack().size() > 1) stage->popScene();
+        stage->replaceScene(Scene::create());
+    }
     Scene* scene = GameScene::createScene();
-    Stage::getInstance()->runWithScene(scene);
+    if (stage->getSceneStack().empty()) {
+        stage->runWithScene(scene);
+    } else {
+        stage->replaceScene(scene);
+    }
     runFrames(1);
     return GameScene::getCurrent();
 }
