@@ -51,7 +51,8 @@ AssetSet::AssetSet() {
         _sheets.push_back(std::move(sheet));
     }
     cache->removeSpriteFrames();
-    for (const char* name : kSheetNames) cache->addSpriteFramesWithFile(std::string(name) + ".plist");
+    for (const char* name : kSheetNames)
+        cache->addSpriteFramesWithFile(std::string(name) + ".plist");
 }
 
 std::vector<std::string> AssetSet::sheetsHolding(const std::string& frameName) const {
@@ -73,8 +74,8 @@ const RgbaImage& AssetSet::canvas(const std::string& frameName) const {
     const RgbaImage& sheet = texture->second;
 
     const engine::Size& canvasSize = sprite->getOriginalSize();
-    RgbaImage out = RgbaImage::blank(static_cast<int>(canvasSize.width),
-                                     static_cast<int>(canvasSize.height));
+    RgbaImage out =
+        RgbaImage::blank(static_cast<int>(canvasSize.width), static_cast<int>(canvasSize.height));
     const engine::Rect& rect = sprite->getRect();
     const int w = static_cast<int>(rect.size.width), h = static_cast<int>(rect.size.height);
     const int rx = static_cast<int>(rect.origin.x), ry = static_cast<int>(rect.origin.y);

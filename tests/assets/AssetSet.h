@@ -13,9 +13,9 @@
 class AssetSet {
 public:
     struct Sheet {
-        std::string name;            // "ui", "ui2", "ui3", "chars"
+        std::string name;  // "ui", "ui2", "ui3", "chars"
         bool loaded = false;
-        std::string error;           // what SpriteFrameCache reported, empty when clean
+        std::string error;  // what SpriteFrameCache reported, empty when clean
         std::vector<std::string> frameNames;
         std::string texturePath;
         int textureWidth = 0;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float kScreenWidth = 480;
-constexpr float kLeftStalkX = 72;    // where the panda climbs
+constexpr float kLeftStalkX = 72;  // where the panda climbs
 constexpr float kRightStalkX = 408;
 constexpr std::uint8_t kOpaque = 128;
 
@@ -23,13 +23,16 @@ struct PixelBox {
 
 // Share of the box's pixels that are drawn (alpha at least half).
 double drawnShare(const RgbaImage& image, const PixelBox& box) {
-    int x0 = std::max(0, static_cast<int>(box.left)), x1 = std::min(image.width, static_cast<int>(box.right));
-    int y0 = std::max(0, static_cast<int>(box.top)), y1 = std::min(image.height, static_cast<int>(box.bottom));
+    int x0 = std::max(0, static_cast<int>(box.left)),
+        x1 = std::min(image.width, static_cast<int>(box.right));
+    int y0 = std::max(0, static_cast<int>(box.top)),
+        y1 = std::min(image.height, static_cast<int>(box.bottom));
     if (x1 <= x0 || y1 <= y0) return 0;
     long drawn = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) drawn += image.alpha(x, y) >= kOpaque;
-    return static_cast<double>(drawn) / (static_cast<double>(box.right - box.left) * (box.bottom - box.top));
+    return static_cast<double>(drawn) /
+           (static_cast<double>(box.right - box.left) * (box.bottom - box.top));
 }
 
 class CharacterGeometry : public ::testing::Test {
@@ -41,8 +44,9 @@ protected:
     }
 };
 
-// A hit box drawn mostly on empty air makes kills and deaths the player cannot see coming.
-constexpr double kMinDrawnShare = 0.25;
+// A hit box drawn mostly on empty air makes kills and deaths the player cannot see coming:
+// at least half of it is body.
+constexpr double kMinDrawnShare = 0.5;
 
 struct EnemyCase {
     const char* kind;
@@ -92,7 +96,7 @@ TEST_F(CharacterGeometry, EnemyHitBoxesLieOnTheirPictures) {
             EXPECT_LE(enemy.top + h, size.height) << "the hit box sticks out below";
             double share = drawnShare(AssetSet::get().canvas(name),
                                       {enemy.left, enemy.top, enemy.left + w, enemy.top + h});
-            EXPECT_GE(share, kMinDrawnShare) << "the hit box is mostly empty";
+            EXPECT_GE(share, kMinDrawnShare) << "the hit box is mostly empty: " << share;
         }
     }
 }

@@ -77,9 +77,33 @@ public:
         }
         float width = 0;
         for (char c : text)
-            if (const engine::BitmapFont::Glyph* glyph = font->getGlyph(static_cast<unsigned char>(c)))
+            if (const engine::BitmapFont::Glyph* glyph =
+                    font->getGlyph(static_cast<unsigned char>(c)))
                 width += glyph->xAdvance;
         return {width, font->getLineHeight()};
+    }
+    // A label of `text` at `scale`, its anchor at (x, y); drawn where its glyphs are.
+    Box text(const std::string& what, const std::string& text, float scale, float x, float y,
+             float anchorX, float anchorY) {
+        engine::Size size = textSize(text);
+        float minX = size.width, minY = size.height, maxX = 0, maxY = 0, penX = 0;
+        for (char c : text) {
+            const engine::BitmapFont::Glyph* glyph =
+                font ? font->getGlyph(static_cast<unsigned char>(c)) : nullptr;
+            if (!glyph) continue;
+            float w = glyph->rect.size.width, h = glyph->rect.size.height;
+            if (w > 0 && h > 0) {
+                float left = penX + glyph->xOffset, bottom = size.height - glyph->yOffset - h;
+                minX = std::min(minX, left), maxX = std::max(maxX, left + w);
+                minY = std::min(minY, bottom), maxY = std::max(maxY, bottom + h);
+            }
+            penX += glyph->xAdvance;
+        }
+        engine::Rect drawn = maxX > minX
+                                 ? engine::Rect(minX * scale, minY * scale, (maxX - minX) * scale,
+                                                (maxY - minY) * scale)
+                                 : engine::Rect();
+        return place(what, size * scale, x, y, anchorX, anchorY, drawn);
     }
     // Places something of size `s` (already scaled) with its anchor point at (x, y); `drawn`
     // is relative to its bottom-left corner, the whole box when left empty.
@@ -110,7 +134,8 @@ public:
         engine::Size s = picture ? engine::Size(static_cast<float>(picture->width),
                                                 static_cast<float>(picture->height))
                                  : engine::Size();
-        return place(file, s, x, y, anchorX, anchorY, picture ? drawnBounds(*picture) : engine::Rect());
+        return place(file, s, x, y, anchorX, anchorY,
+                     picture ? drawnBounds(*picture) : engine::Rect());
     }
     // A caption widened to take its number, which sits `gap` right of the picture.
     Box captionWithNumber(const std::string& name, const std::string& number, float scale,
@@ -146,7 +171,7 @@ BoardLayout pauseDialog() {
     d.frame("b_retry.png", mx + 70, my - 135);
     d.captionWithNumber("t_mission.png", kMissionNumber, 0.55f, 10, mx, my + 30, 0.5f, 0.5f);
     missionPictures(d, mx, my - 5, 0.5f, 300);
-    d.place("progress", d.textSize(kProgress) * 0.45f, mx, my - 40, 0.5f, 0.5f);
+    d.text("progress", kProgress, 0.45f, mx, my - 40, 0.5f, 0.5f);
     return d;
 }
 
@@ -163,10 +188,10 @@ BoardLayout gameOverDialog() {
         {"t_kill.png", scoreY + 40}, {"t_score.png", scoreY}, {"t_best.png", scoreY - 40}};
     for (const auto& [caption, y] : rows) {
         Box label = d.frame(caption, rowX, y, 0, 0.5f);
-        Box value = d.place(std::string(caption) + " value", d.textSize(kScore) * 0.45f, valueX,
-                            y + 7, 1, 0.5f);
+        Box value = d.text(std::string(caption) + " value", kScore, 0.45f, valueX, y + 7, 1, 0.5f);
         // A caption and its number share a row: they may not run into each other.
-        EXPECT_LE(label.drawn.getMaxX(), value.minX) << caption << " runs into its number";
+        EXPECT_LE(label.drawn.getMaxX(), value.drawn.getMinX())
+            << caption << " runs into its number";
         d.boxes.pop_back();  // checked here; a row's two parts overlap vertically by design
     }
     return d;
@@ -207,8 +232,10 @@ BoardLayout creditsDialog() {
     BoardLayout d("dialog_big.png");
     float B = d.bottom();
     d.frame("b_close.png", d.left() + 340, d.top() - 5, 0, 1);
-    const std::pair<const char*, float> credits[] = {{"t_game.png", 520}, {"t_art.png", 385},
-                                                     {"t_programer.png", 320}, {"t_concept.png", 250},
+    const std::pair<const char*, float> credits[] = {{"t_game.png", 520},
+                                                     {"t_art.png", 385},
+                                                     {"t_programer.png", 320},
+                                                     {"t_concept.png", 250},
                                                      {"t_power.png", 120}};
     for (const auto& [name, y] : credits) d.frame(name, d.midX(), B + y);
     return d;
@@ -219,7 +246,7 @@ BoardLayout recordsDialog(bool allDone) {
     BoardLayout d("dialog_big.png");
     float L = d.left(), T = d.top(), mx = d.midX();
     d.frame("h_record.png", mx, T - 85, 0.5f, 1);
-    d.place("best score", d.textSize(kScore), mx, T - (allDone ? 220 : 160), 0.5f, 1);
+    d.text("best score", kScore, 1, mx, T - (allDone ? 220 : 160), 0.5f, 1);
     Box multiplier = d.captionWithNumber("t_multiplier.png", kMissionNumber, 0.5f, 10, 0, 0, 0, 1);
     d.boxes.pop_back();
     d.place(multiplier.what, {multiplier.width(), multiplier.height()}, mx - multiplier.width() / 2,
@@ -240,6 +267,7 @@ BoardLayout recordsDialog(bool allDone) {
 struct DialogCase {
     const char* name;
     std::function<BoardLayout()> build;
+    friend void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DialogFit : public ::testing::TestWithParam<DialogCase> {
@@ -251,7 +279,9 @@ protected:
     }
 };
 
-bool isMissionPicture(const std::string& what) { return what.rfind("t_m", 0) == 0 && what != "t_mission.png"; }
+bool isMissionPicture(const std::string& what) {
+    return what.rfind("t_m", 0) == 0 && what != "t_mission.png";
+}
 
 // Judged by what is drawn: transparent margins may reach past the board or under a neighbour.
 TEST_P(DialogFit, EverythingLandsInsideTheBoardWithoutOverlapping) {
@@ -263,8 +293,8 @@ TEST_P(DialogFit, EverythingLandsInsideTheBoardWithoutOverlapping) {
         EXPECT_TRUE(r.getMinX() >= 0 && r.getMaxX() <= layout.size.width && r.getMinY() >= 0 &&
                     r.getMaxY() <= layout.size.height)
             << box.what << " is drawn over x " << r.getMinX() << ".." << r.getMaxX() << ", y "
-            << r.getMinY() << ".." << r.getMaxY() << " of a board of " << layout.size.width
-            << " x " << layout.size.height;
+            << r.getMinY() << ".." << r.getMaxY() << " of a board of " << layout.size.width << " x "
+            << layout.size.height;
     }
     for (size_t i = 0; i < layout.boxes.size(); ++i)
         for (size_t j = i + 1; j < layout.boxes.size(); ++j) {

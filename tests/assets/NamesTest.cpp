@@ -21,31 +21,28 @@ const FrameRun kGameFrames[] = {
     {"shield.png", 0, 0},
     // enemies and the thrown melon
     {"bird_%d.png", 1, 6}, {"squirrel_%d.png", 1, 7}, {"monkey_%d.png", 1, 8},
-    {"turtle_%d.png", 1, 12}, {"kong_%d.png", 1, 8}, {"bacony.png", 0, 0},
-    {"bacony%d.png", 1, 3}, {"snake_%d.png", 1, 3}, {"luoi_%d.png", 0, 4},
-    {"luoi_%d.png", 10, 14}, {"tacke_%d.png", 0, 3}, {"watermelon.png", 0, 0},
+    {"turtle_%d.png", 1, 12}, {"kong_%d.png", 1, 8}, {"bacony.png", 0, 0}, {"bacony%d.png", 1, 3},
+    {"snake_%d.png", 1, 3}, {"luoi_%d.png", 0, 4}, {"luoi_%d.png", 10, 14}, {"tacke_%d.png", 0, 3},
+    {"watermelon.png", 0, 0},
     // stalks, knots, laundry, the pack, weather
     {"bamboo_left.png", 0, 0}, {"bamboo_right.png", 0, 0}, {"peach_left.png", 0, 0},
     {"peach_right.png", 0, 0}, {"chestnut_left.png", 0, 0}, {"chestnut_right.png", 0, 0},
-    {"phong_left.png", 0, 0}, {"phong_right.png", 0, 0},
-    {"knot_0%d.png", 1, 2}, {"knot_1%d.png", 1, 2}, {"knot_2%d.png", 1, 2}, {"knot_3%d.png", 1, 2},
-    {"laundry%d.png", 0, 3}, {"shieldpack.png", 0, 0}, {"flower.png", 0, 0},
-    {"snow.png", 0, 0}, {"leaf%d.png", 0, 1},
+    {"phong_left.png", 0, 0}, {"phong_right.png", 0, 0}, {"knot_0%d.png", 1, 2},
+    {"knot_1%d.png", 1, 2}, {"knot_2%d.png", 1, 2}, {"knot_3%d.png", 1, 2}, {"laundry%d.png", 0, 3},
+    {"shieldpack.png", 0, 0}, {"flower.png", 0, 0}, {"snow.png", 0, 0}, {"leaf%d.png", 0, 1},
     // burst and trail fragments
     {"pts_bird%d.png", 1, 1}, {"pts_bird%d.png", 3, 4}, {"pts_fox%d.png", 1, 2},
     {"pts_monkey%d.png", 1, 2}, {"pts_tortoise%d.png", 1, 2}, {"pts_egg%d.png", 1, 2},
     {"pts_bullet%d.png", 1, 2}, {"pts_wall%d.png", 1, 2}, {"pts_shield.png", 0, 0},
     // buttons
-    {"b_play.png", 0, 0}, {"b_record.png", 0, 0}, {"b_options.png", 0, 0},
-    {"b_pause.png", 0, 0}, {"b_resume.png", 0, 0}, {"b_home.png", 0, 0},
-    {"b_retry.png", 0, 0}, {"b_close.png", 0, 0}, {"b_credit.png", 0, 0},
-    {"b_rate.png", 0, 0}, {"b_likeus.png", 0, 0}, {"b_on.png", 0, 0}, {"b_off.png", 0, 0},
-    {"b_achievement.png", 0, 0}, {"b_leaderboard.png", 0, 0},
+    {"b_play.png", 0, 0}, {"b_record.png", 0, 0}, {"b_options.png", 0, 0}, {"b_pause.png", 0, 0},
+    {"b_resume.png", 0, 0}, {"b_home.png", 0, 0}, {"b_retry.png", 0, 0}, {"b_close.png", 0, 0},
+    {"b_credit.png", 0, 0}, {"b_rate.png", 0, 0}, {"b_likeus.png", 0, 0}, {"b_on.png", 0, 0},
+    {"b_off.png", 0, 0}, {"b_achievement.png", 0, 0}, {"b_leaderboard.png", 0, 0},
     // headings and texts
-    {"h_option.png", 0, 0}, {"h_help.png", 0, 0}, {"h_record.png", 0, 0},
-    {"h_gameover.png", 0, 0}, {"h_complete.png", 0, 0},
-    {"t_m%d.png", 0, 29}, {"t_help%d.png", 1, 4}, {"t_score.png", 0, 0}, {"t_best.png", 0, 0},
-    {"t_kill.png", 0, 0}, {"t_mission.png", 0, 0}, {"t_multiplier.png", 0, 0},
+    {"h_option.png", 0, 0}, {"h_help.png", 0, 0}, {"h_record.png", 0, 0}, {"h_gameover.png", 0, 0},
+    {"h_complete.png", 0, 0}, {"t_m%d.png", 0, 29}, {"t_help%d.png", 1, 4}, {"t_score.png", 0, 0},
+    {"t_best.png", 0, 0}, {"t_kill.png", 0, 0}, {"t_mission.png", 0, 0}, {"t_multiplier.png", 0, 0},
     {"t_sound.png", 0, 0}, {"t_music.png", 0, 0}, {"t_game.png", 0, 0}, {"t_art.png", 0, 0},
     {"t_programer.png", 0, 0}, {"t_concept.png", 0, 0}, {"t_power.png", 0, 0},
     // boards, panels and banners
@@ -70,7 +67,9 @@ TEST_F(BuiltAssets, EveryFrameTheGameNamesIsInExactlyOneSheet) {
             std::vector<std::string> holders = assets.sheetsHolding(name);
             EXPECT_EQ(holders.size(), 1u)
                 << name << " is in " << holders.size() << " sheets"
-                << (holders.empty() ? "" : " (" + holders.front() + (holders.size() > 1 ? ", " + holders[1] : "") + ")");
+                << (holders.empty() ? ""
+                                    : " (" + holders.front() +
+                                          (holders.size() > 1 ? ", " + holders[1] : "") + ")");
             EXPECT_NE(assets.frame(name), nullptr) << name << " does not resolve";
         }
 }
@@ -116,8 +115,7 @@ TEST_F(BuiltAssets, FontParsesWithItsPageAndHasEveryCharacterTheGamePrints) {
     engine::BitmapFont* font = engine::BitmapFont::getOrLoad("pandafont.fnt", &error);
     ASSERT_NE(font, nullptr) << error;
     ASSERT_FALSE(font->getPageFiles().empty());
-    const std::string printed =
-        "0123456789+/ ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const std::string printed = "0123456789+/ ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     for (char c : printed) {
         SCOPED_TRACE(std::string("character '") + c + "'");
         const engine::BitmapFont::Glyph* glyph = font->getGlyph(static_cast<unsigned char>(c));

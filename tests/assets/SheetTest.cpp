@@ -1,12 +1,12 @@
 // The four sheets as start-up loads them: they parse cleanly, fit the texture limit, and every
 // frame cut back out of its texture is the picture the art generator drew.
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <pugixml.hpp>
 
 #include "AssetSet.h"
 
@@ -114,11 +114,7 @@ TEST_P(SheetTest, FramesCutFromTheSheetEqualTheDrawnFrames) {
                 const std::uint8_t* b = drawn->at(x, y);
                 // Colour under full transparency is free to differ; what is seen may not.
                 if (a[3] == 0 && b[3] == 0) continue;
-                for (int c = 0; c < 4; ++c)
-                    if (std::abs(a[c] - b[c]) > 1) {
-                        ++differing;
-                        break;
-                    }
+                if (!std::equal(a, a + 4, b)) ++differing;
             }
         EXPECT_EQ(differing, 0) << "pixels differ from " << source;
     }

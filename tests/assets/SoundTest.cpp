@@ -80,13 +80,13 @@ struct SoundCase {
 // The 19 preloaded effects are short cues; the mission jingle a little longer; the music loop
 // must run long enough not to feel repetitive.
 const SoundCase kSounds[] = {
-    {"breath.mp3", 0.02, 3}, {"click.mp3", 0.02, 3}, {"gameover.mp3", 0.02, 3},
-    {"highscore.mp3", 0.02, 3}, {"hit_bamboo.mp3", 0.02, 3}, {"hit_bird.mp3", 0.02, 3},
-    {"hit_eggsnake.mp3", 0.02, 3}, {"hit_fox.mp3", 0.02, 3}, {"hit_monkey.mp3", 0.02, 3},
-    {"hit_tortoise.mp3", 0.02, 3}, {"hit_watermelon.mp3", 0.02, 3}, {"jump.mp3", 0.02, 3},
-    {"monkeythrow.mp3", 0.02, 3}, {"powerup1_on.mp3", 0.02, 3}, {"powerup2_on.mp3", 0.02, 3},
-    {"powerup3_on.mp3", 0.02, 3}, {"shield_off.mp3", 0.02, 3}, {"shield_on.mp3", 0.02, 3},
-    {"throw.mp3", 0.02, 3}, {"mission_complete.mp3", 0.3, 6}, {"background.mp3", 15, 180},
+    {"breath.mp3", 0.02, 3},       {"click.mp3", 0.02, 3},           {"gameover.mp3", 0.02, 3},
+    {"highscore.mp3", 0.02, 3},    {"hit_bamboo.mp3", 0.02, 3},      {"hit_bird.mp3", 0.02, 3},
+    {"hit_eggsnake.mp3", 0.02, 3}, {"hit_fox.mp3", 0.02, 3},         {"hit_monkey.mp3", 0.02, 3},
+    {"hit_tortoise.mp3", 0.02, 3}, {"hit_watermelon.mp3", 0.02, 3},  {"jump.mp3", 0.02, 3},
+    {"monkeythrow.mp3", 0.02, 3},  {"powerup1_on.mp3", 0.02, 3},     {"powerup2_on.mp3", 0.02, 3},
+    {"powerup3_on.mp3", 0.02, 3},  {"shield_off.mp3", 0.02, 3},      {"shield_on.mp3", 0.02, 3},
+    {"throw.mp3", 0.02, 3},        {"mission_complete.mp3", 0.3, 6}, {"background.mp3", 15, 180},
 };
 
 // Anything quieter than this (about -30 dBFS) would not be heard over the music.
@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Sounds, SoundTest, ::testing::ValuesIn(kSounds), [](con
 // The music loops: the step from its last sample back to its first must be no larger than the
 // steps inside the music, or every pass of the loop clicks.
 TEST(MusicLoop, SeamIsNoLouderThanTheMusicItself) {
-    if (!AssetSet::assetFolderExists()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
+    if (!AssetSet::assetFolderExists())
+        GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
     mpg123_init();
     DecodedSound music = decode(AssetSet::assetPath("background.mp3"));
     ASSERT_EQ(music.error, "");
@@ -137,7 +138,8 @@ TEST(MusicLoop, SeamIsNoLouderThanTheMusicItself) {
                                      music.samples[(i - 1) * music.channels + c]));
         std::sort(steps.begin(), steps.end());
         const int typicalLoudStep = steps[steps.size() * 999 / 1000];
-        const int seam = std::abs(music.samples[c] - music.samples[(frames - 1) * music.channels + c]);
+        const int seam =
+            std::abs(music.samples[c] - music.samples[(frames - 1) * music.channels + c]);
         EXPECT_LE(seam, typicalLoudStep) << "channel " << c;
     }
 }

@@ -12,6 +12,7 @@ import random
 
 from kit import OUTLINE, Svg, circle, ellipse, fmt, group, mix, path, rect, smooth_open, stroke
 from shapes import blossom, bamboo_leaf, maple_leaf
+from stalks import BODY_RIGHT
 
 BACKDROP_WIDTH = 480
 BACKDROP_HEIGHT = 1152
@@ -374,19 +375,21 @@ def foreground():
     svg.add(path(''.join(blades), 'fill="#9ad85a"'))
     svg.add(path(smooth_open([(x, y + 4) for x, y in top[1:-1]]),
                  'fill="none" stroke="#e6ffb0" stroke-width="2.6" stroke-opacity="0.75" stroke-linecap="round"'))
-    # stalk bases: each stalk rises out of a grassy tuft, its roots reaching into the soil
+    # stalk bases: each stalk rises out of a grassy tuft, its roots reaching into the soil; the
+    # body is as wide as the stalk segments'
+    stalk = BODY_RIGHT
     body = svg.linear([(0, '#3a7a18'), (0.25, '#7cc63c'), (0.5, '#d4f58a'), (0.72, '#7cc63c'),
-                       (1, '#3a7a18')], -14, 0, 36, 0, user=True)
+                       (1, '#3a7a18')], -14, 0, stalk, 0, user=True)
     for left in (True, False):
         g = []
-        for rx, ry, ex, ey in ((24, 110, 14, 136), (32, 108, 52, 128), (8, 110, 0, 140)):
+        for rx, ry, ex, ey in ((28, 110, 16, 136), (40, 108, 60, 128), (10, 110, 0, 140)):
             d = f'M{rx} {ry} Q{(rx + ex) / 2 + 5} {(ry + ey) / 2 - 4} {ex} {ey}'
             g.append(path(d, f'fill="none" {stroke(6)}'))
             g.append(path(d, 'fill="none" stroke="#c9955a" stroke-width="3" stroke-linecap="round"'))
-        g.append(path('M-4 0 H36 V108 Q16 114 -4 108 Z', f'fill="{body}"'))
-        g.append(path('M34.75 0 V108', f'stroke="{OUTLINE}" stroke-width="2.5"'))
-        g.append(path('M-4 56 H38 Q40 60 38 64 H-4 Z', f'fill="#4f9424" {stroke(2)}'))
-        g.append(rect(9, 0, 5, 104, 'fill="#ffffff" fill-opacity="0.42"'))
+        g.append(path(f'M-4 0 H{stalk} V108 Q{stalk // 2 - 2} 114 -4 108 Z', f'fill="{body}"'))
+        g.append(path(f'M{fmt(stalk - 1.25)} 0 V108', f'stroke="{OUTLINE}" stroke-width="2.5"'))
+        g.append(path(f'M-4 56 H{stalk + 2} Q{stalk + 4} 60 {stalk + 2} 64 H-4 Z', f'fill="#4f9424" {stroke(2)}'))
+        g.append(rect(11, 0, 6, 104, 'fill="#ffffff" fill-opacity="0.42"'))
         tuft = []
         for k, (x, h, lean) in enumerate(((-2, 16, -3), (6, 22, -5), (14, 18, 2), (22, 24, 4),
                                           (30, 19, 6), (38, 22, 5), (46, 15, 8), (52, 11, 6))):

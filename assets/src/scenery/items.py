@@ -1,6 +1,7 @@
 """Laundry lines, the shield pack, weather particles and burst fragments."""
 from kit import OUTLINE, Svg, circle, ellipse, fmt, group, path, polar, rect, stroke
 from shapes import blossom, maple_leaf, snowflake
+from stalks import BODY_RIGHT
 
 LAUNDRY_WIDTH = 480
 LAUNDRY_HEIGHT = 100
@@ -8,7 +9,7 @@ LAUNDRY_HEIGHT = 100
 # of its height below the line's top edge, which puts them on the rope.
 ROPE_Y = 12
 ROPE_SAG = 4
-STALK_RIGHT = 36  # the stalk bodies cover x 0..36 and 444..480
+STALK_RIGHT = BODY_RIGHT  # the stalk bodies cover x 0..38 and 442..480
 
 SHIELDPACK_SIZE = (50, 50)
 FLOWER_SIZE = 64
@@ -135,10 +136,11 @@ def _rope(svg):
         parts = []
         for i in range(3):
             y = ROPE_Y - 3 + i * 4.2
-            parts.append(path(f'M0 {fmt(y + 3)} Q18 {fmt(y - 2)} 37 {fmt(y + 1.5)}', f'fill="none" {stroke(4)}'))
-            parts.append(path(f'M0 {fmt(y + 3)} Q18 {fmt(y - 2)} 37 {fmt(y + 1.5)}',
-                              'fill="none" stroke="#e9c98a" stroke-width="2" stroke-linecap="round"'))
-        parts.append(circle(34, ROPE_Y + 3, 3.2, f'fill="#e9c98a" {stroke(1.6)}'))
+            turn = (f'M0 {fmt(y + 3)} Q{fmt(STALK_RIGHT / 2)} {fmt(y - 2)} {fmt(STALK_RIGHT + 1)} '
+                    f'{fmt(y + 1.5)}')
+            parts.append(path(turn, f'fill="none" {stroke(4)}'))
+            parts.append(path(turn, 'fill="none" stroke="#e9c98a" stroke-width="2" stroke-linecap="round"'))
+        parts.append(circle(STALK_RIGHT - 2, ROPE_Y + 3, 3.2, f'fill="#e9c98a" {stroke(1.6)}'))
         t = None if left else f'translate({LAUNDRY_WIDTH} 0) scale(-1 1)'
         out.append(group(parts, t))
     return out

@@ -4,9 +4,9 @@ A segment is 200 tall and the stalk stacks them 195 apart, so a segment's top 5 
 the bottom 5 rows of the one above. Everything in a segment is therefore drawn with a vertical
 period of 195 (each motif three times, at -195, 0 and +195) and both ends match exactly.
 
-The stalk's round body shows from the screen edge to x = 36; a knot (40 wide) is a ring that
-bulges 4 units past it. The panda hangs at x = 72, so a segment's leaves reach no further
-than x = 64.
+The stalk's round body shows from the screen edge to x = 38, about where every climber's hands
+are drawn on; a knot (40 wide) is a ring that bulges past it. The panda hangs at x = 72, so a
+segment's side shoots stay short and end inside the 64-wide picture.
 """
 from kit import OUTLINE, Svg, circle, ellipse, fmt, group, path, rect, stroke
 from shapes import blossom, bamboo_leaf, maple_leaf, oval_leaf
@@ -14,7 +14,11 @@ from shapes import blossom, bamboo_leaf, maple_leaf, oval_leaf
 SEGMENT_WIDTH = 64
 SEGMENT_HEIGHT = 200
 PERIOD = 195
-BODY_RIGHT = 36
+BODY_RIGHT = 38
+# A side shoot is drawn at full size and then shrunk and turned up about its root, so that on
+# the wide stalk it still ends inside the picture.
+SPRIG_SCALE = 0.72
+SPRIG_TURN = -18
 KNOT_WIDTH = 40
 KNOT_HEIGHT = 44
 
@@ -41,10 +45,10 @@ def _body(svg, season):
     parts = [
         rect(-4, -2, BODY_RIGHT + 4, SEGMENT_HEIGHT + 4, f'fill="{grad}"'),
         # fibres and the long gloss stripe run the whole height, so they tile by themselves
-        rect(9, -2, 5, SEGMENT_HEIGHT + 4, 'fill="#ffffff" fill-opacity="0.42"'),
-        rect(16, -2, 1.5, SEGMENT_HEIGHT + 4, 'fill="#ffffff" fill-opacity="0.25"'),
-        rect(27, -2, 1.2, SEGMENT_HEIGHT + 4, f'fill="{dark}" fill-opacity="0.35"'),
-        rect(3, -2, 1.2, SEGMENT_HEIGHT + 4, f'fill="{dark}" fill-opacity="0.25"'),
+        rect(11, -2, 6, SEGMENT_HEIGHT + 4, 'fill="#ffffff" fill-opacity="0.42"'),
+        rect(19.5, -2, 1.6, SEGMENT_HEIGHT + 4, 'fill="#ffffff" fill-opacity="0.25"'),
+        rect(33, -2, 1.3, SEGMENT_HEIGHT + 4, f'fill="{dark}" fill-opacity="0.35"'),
+        rect(3.5, -2, 1.3, SEGMENT_HEIGHT + 4, f'fill="{dark}" fill-opacity="0.25"'),
         path(f'M{fmt(BODY_RIGHT - 1.25)} -2V{SEGMENT_HEIGHT + 2}',
              f'stroke="{OUTLINE}" stroke-width="2.5" fill="none"'),
     ]
@@ -74,7 +78,7 @@ def _sprig(svg, season, y):
     leaf = LEAF[season]
     mid = BODY[season][1]
     x0 = BODY_RIGHT - 2
-    tip = (BODY_RIGHT + 10, y - 20)
+    tip = (x0 + 12, y - 20)
     d = f'M{x0} {fmt(y - 2)} Q{x0 + 9} {fmt(y - 6)} {fmt(tip[0])} {fmt(tip[1])}'
     out = [path(d, f'fill="none" {stroke(3.6)}'),
            path(d, f'fill="none" stroke="{mid}" stroke-width="1.6" stroke-linecap="round"')]
@@ -102,7 +106,9 @@ def _sprig(svg, season, y):
         out += [maple_leaf(svg, tx + 2, ty - 8, 9, -20, leaf),
                 maple_leaf(svg, tx + 8, ty + 6, 8, 70, ('#ffd06b', '#f07a1e', '#9e3a10')),
                 maple_leaf(svg, tx - 5, ty + 14, 6.5, 120, leaf)]
-    return out
+    root = f'{fmt(x0)} {fmt(y - 2)}'
+    return [group(out, f'translate({root}) rotate({SPRIG_TURN}) scale({SPRIG_SCALE}) '
+                       f'translate({fmt(-x0)} {fmt(2 - y)})')]
 
 
 def segment(season, mirrored):
@@ -122,7 +128,9 @@ def segment(season, mirrored):
 
 
 def knot(season, variant):
-    """A bulging ring for the left stalk (the game mirrors it for the right one)."""
+    """A bulging ring. The game shows the first variant as drawn on the left stalk and the
+    second as drawn on the right one (each mirrored on the other stalk), so the second is
+    drawn for the right stalk: its ring runs in from the right edge."""
     svg = Svg(KNOT_WIDTH, KNOT_HEIGHT)
     light, mid, dark, ring = BODY[season]
     leaf = LEAF[season]
@@ -138,6 +146,7 @@ def knot(season, variant):
                                                         'stroke-width="2" stroke-linecap="round"'))
     parts.append(path(f'M0 {fmt(y + 3.5)}H{fmt(r - 5)}', f'stroke="{dark}" stroke-opacity="0.5" '
                                                         'stroke-width="1.4" stroke-linecap="round"'))
+    first_deco = len(parts)
     if variant == 1:
         # a cut side branch: a stub with its pale cross-section
         parts.append(path(f'M20 {fmt(y - 5)} L26 {fmt(y - 20)} L33 {fmt(y - 17)} L30 {fmt(y - 5)}Z',
@@ -161,7 +170,9 @@ def knot(season, variant):
             parts.append(oval_leaf(svg, tx, ty, 11, -130, ('#ffe08a', '#c9862e', '#7a3f10')))
         else:
             parts.append(maple_leaf(svg, tx + 1, ty - 7, 7.5, 15, leaf))
-    svg.add(group(parts))
+    # the branch stub and the shoot sit near the ring's inner end, as on the narrower stalk
+    parts[first_deco:] = [group(parts[first_deco:], f'translate({fmt(BODY_RIGHT - 36)} 0)')]
+    svg.add(group(parts, f'translate({KNOT_WIDTH} 0) scale(-1 1)' if variant == 2 else None))
     return svg.text()
 
 
