@@ -24,6 +24,11 @@ bool Script::parse(std::string_view text, const std::string& source,
                    const CommandRegistry& commands, std::string* error) {
     _source = source;
     _lines.clear();
+    // A script is a page of commands; a file of many megabytes is a mistake, not a session.
+    if (text.size() > MAX_BYTES) {
+        if (error) *error = source + ": too large for a script (more than " + std::to_string(MAX_BYTES >> 20) + " MB)";
+        return false;
+    }
     int number = 0;
     size_t start = 0;
     while (start < text.size()) {

@@ -12,6 +12,8 @@ namespace twinstalks {
 // lines starting with '#' are skipped.
 class Script {
 public:
+    static constexpr size_t MAX_BYTES = 4u << 20;
+
     struct Line {
         int number = 0;
         std::string name;

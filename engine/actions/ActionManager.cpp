@@ -82,8 +82,9 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     TargetEntry* entry = findEntry(target);
     if (!entry) return;
-    std::vector<RefPtr<Action>> removed;
-    removed.reserve(entry->actions.size() + entry->added.size());
+    if (_removingDepth == _removing.size()) _removing.push_back(std::make_unique<std::vector<RefPtr<Action>>>());
+    // Stable while nested calls add deeper lists: the list itself is not moved.
+    std::vector<RefPtr<Action>>& removed = *_removing[_removingDepth++];
     for (RefPtr<Action>& action : entry->actions) {
         if (action) removed.push_back(std::move(action));
     }
@@ -94,6 +95,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     entry->removed = true;
     if (!_updating) compact();
     for (RefPtr<Action>& action : removed) action->stop();
+    removed.clear();  // releases them; what their destructors remove goes one list deeper
+    --_removingDepth;
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/RefPtr.h"
@@ -47,6 +48,11 @@ private:
 
     std::vector<TargetEntry> _targets;
     bool _updating = false;
+    // The lists removeAllActionsFromTarget collects into, one per nesting depth (stopping or
+    // releasing an action may remove another node's actions): kept, so that a node leaving
+    // the stage costs no allocation.
+    std::vector<std::unique_ptr<std::vector<RefPtr<Action>>>> _removing;
+    size_t _removingDepth = 0;
 };
 
 }  // namespace engine

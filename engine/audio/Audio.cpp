@@ -58,12 +58,24 @@ void Audio::setBackgroundMusicVolume(float volume) {
 
 float Audio::getBackgroundMusicVolume() const { return _backend->getMusicVolume(); }
 
+const std::string& Audio::resolveEffect(const std::string& file) {
+    FileUtils* files = FileUtils::getInstance();
+    if (_effectPathsVersion != files->getSearchPathsVersion()) {
+        _effectPaths.clear();
+        _effectPathsVersion = files->getSearchPathsVersion();
+    }
+    if (auto known = _effectPaths.find(file); known != _effectPaths.end()) return known->second;
+    std::string path = files->fullPathForFilename(file);
+    if (path.empty()) return file;
+    return _effectPaths.emplace(file, std::move(path)).first->second;
+}
+
 void Audio::preloadEffect(const std::string& file) {
-    if (!file.empty()) _backend->preloadEffect(resolve(file));
+    if (!file.empty()) _backend->preloadEffect(resolveEffect(file));
 }
 
 void Audio::playEffect(const std::string& file) {
-    if (!file.empty()) _backend->playEffect(resolve(file));
+    if (!file.empty()) _backend->playEffect(resolveEffect(file));
 }
 
 void Audio::setEffectsVolume(float volume) {

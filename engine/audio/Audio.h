@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -35,7 +36,13 @@ public:
 private:
     Audio();
     std::string resolve(const std::string& file) const;
+    // resolve() for effects, which play many times a run: a found path is kept (until the
+    // search folders change), so that playing an effect again neither searches the disk nor
+    // allocates. A name not found is looked up again next time (the file may appear later).
+    const std::string& resolveEffect(const std::string& file);
     std::unique_ptr<AudioBackend> _backend;
+    std::unordered_map<std::string, std::string> _effectPaths;
+    unsigned _effectPathsVersion = 0;
 };
 
 }  // namespace engine

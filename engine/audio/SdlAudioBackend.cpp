@@ -72,7 +72,15 @@ Mix_Music* SdlAudioBackend::musicFor(const std::string& path) {
 Mix_Chunk* SdlAudioBackend::effectFor(const std::string& path) {
     auto found = _effects.find(path);
     if (found != _effects.end()) return found->second;
-    Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    // The file is opened and closed here rather than by Mix_LoadWAV, which leaves the handle
+    // open when the decoder rejects a file that is only a header.
+    Mix_Chunk* chunk = nullptr;
+    if (!path.empty()) {
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            chunk = Mix_LoadWAV_RW(file, 0);
+            SDL_RWclose(file);
+        }
+    }
     if (chunk) Mix_VolumeChunk(chunk, mixerVolume(_effectsVolume));
     _effects[path] = chunk;
     return chunk;

@@ -39,11 +39,16 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& folders) { _searchPaths = folders; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
+    _searchPaths = folders;
+    ++_searchPathsVersion;
+}
 
 void FileUtils::addSearchPath(const std::string& folder) {
-    if (std::find(_searchPaths.begin(), _searchPaths.end(), folder) == _searchPaths.end())
+    if (std::find(_searchPaths.begin(), _searchPaths.end(), folder) == _searchPaths.end()) {
         _searchPaths.push_back(folder);
+        ++_searchPathsVersion;
+    }
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

@@ -14,6 +14,8 @@ public:
     void setSearchPaths(const std::vector<std::string>& folders);
     void addSearchPath(const std::string& folder);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    // Changes whenever the search folders do (for callers that keep resolved paths).
+    unsigned getSearchPathsVersion() const { return _searchPathsVersion; }
 
     // The first existing regular file named `name` in the search folders (or `name` itself
     // when it is an absolute or existing path); empty when none exists. Names that climb out
@@ -26,6 +28,7 @@ public:
 
 private:
     std::vector<std::string> _searchPaths;
+    unsigned _searchPathsVersion = 0;
 };
 
 }  // namespace engine

@@ -9,9 +9,13 @@ namespace engine {
 namespace {
 // Atomic because objects may be made on a loader thread before being handed to the frame loop.
 std::atomic<long> liveObjects{0};
+std::atomic<unsigned long long> createdObjects{0};
 }  // namespace
 
-Ref::Ref() { liveObjects.fetch_add(1, std::memory_order_relaxed); }
+Ref::Ref() {
+    liveObjects.fetch_add(1, std::memory_order_relaxed);
+    createdObjects.fetch_add(1, std::memory_order_relaxed);
+}
 
 Ref::~Ref() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
 
@@ -29,5 +33,7 @@ Ref* Ref::autorelease() {
 }
 
 long Ref::liveObjectCount() { return liveObjects.load(std::memory_order_relaxed); }
+
+unsigned long long Ref::createdObjectCount() { return createdObjects.load(std::memory_order_relaxed); }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ public:
 
     // Objects alive right now (for leak checks in tests and soak runs).
     static long liveObjectCount();
+    // Objects made since the process started: a frame that made nothing leaves it unchanged
+    // (benchmarks tell such frames apart from those that spawned something).
+    static unsigned long long createdObjectCount();
 
 protected:
     Ref();

@@ -9,11 +9,14 @@ namespace engine {
 
 namespace {
 
-// Decodes UTF-8; a byte that does not start a well-formed sequence (overlong forms,
-// surrogates and values above U+10FFFF included) is skipped on its own.
-std::vector<uint32_t> decodeUtf8(const std::string& text) {
-    std::vector<uint32_t> out;
-    out.reserve(text.size());
+// Room kept for texts up to this long (a score, a count), so that they grow without allocating.
+constexpr size_t kShortText = 16;
+
+// Decodes UTF-8 into `out` (emptied first); a byte that does not start a well-formed sequence
+// (overlong forms, surrogates and values above U+10FFFF included) is skipped on its own.
+void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+    out.clear();
+    out.reserve(std::max(text.size(), kShortText));
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     size_t n = text.size();
     size_t i = 0;
@@ -42,7 +45,6 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
             ++i;
         }
     }
-    return out;
 }
 
 uint8_t alphaByte(float opacity) {
@@ -92,7 +94,9 @@ void Label::setAlignment(TextHAlignment alignment) {
 void Label::layout() {
     _placed.clear();
     if (!_font) return;
-    std::vector<uint32_t> codePoints = decodeUtf8(_text);
+    std::vector<uint32_t>& codePoints = _codePoints;
+    decodeUtf8(_text, codePoints);
+    _placed.reserve(std::max(codePoints.size(), kShortText));
     if (codePoints.empty()) {
         setContentSize(Size());
         return;
@@ -101,10 +105,12 @@ void Label::layout() {
     float lineHeight = _font->getLineHeight();
     float totalHeight = static_cast<float>(lineCount) * lineHeight;
 
-    std::vector<float> lineWidths;
-    std::vector<size_t> lineStarts;  // index into _placed where each line begins
+    std::vector<float>& lineWidths = _lineWidths;
+    std::vector<size_t>& lineStarts = _lineStarts;
+    lineWidths.clear();
+    lineStarts.clear();
     lineWidths.reserve(lineCount);
-    lineStarts.reserve(lineCount);
+    lineStarts.reserve(lineCount + 1);
     float penX = 0;
     uint32_t previous = 0;
     bool hasPrevious = false;

@@ -43,6 +43,10 @@ protected:
     std::string _text;
     TextHAlignment _alignment = TextHAlignment::Left;
     std::vector<PlacedGlyph> _placed;
+    // Working lists of layout(), kept so that a new score text lays out without allocating.
+    std::vector<uint32_t> _codePoints;
+    std::vector<float> _lineWidths;
+    std::vector<size_t> _lineStarts;  // index into _placed where each line begins
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -36,6 +37,41 @@ void sinCosDegrees(float degrees, float& sine, float& cosine) {
     sine = static_cast<float>(std::sin(radians));
     cosine = static_cast<float>(std::cos(radians));
 }
+
+// A copy of a child list to walk while callbacks change the list itself. The copies are kept
+// one per nesting depth and reused, so walks on and off the stage allocate nothing once the
+// lists have grown to the tree's sizes.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<RefPtr<Node>>& children) {
+        auto& lists = pool();
+        if (depth() == lists.size()) lists.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
+        _list = lists[depth()++].get();  // the list is not moved when deeper ones are added
+        _list->assign(children.begin(), children.end());
+    }
+    ~ChildSnapshot() {
+        _list->clear();  // may destroy nodes, whose own walks use the deeper lists
+        --depth();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    std::vector<RefPtr<Node>>::const_iterator begin() const { return _list->begin(); }
+    std::vector<RefPtr<Node>>::const_iterator end() const { return _list->end(); }
+
+private:
+    // Never destroyed: nodes may still be released during static destruction.
+    static std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>>& pool() {
+        static auto* const lists = new std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>>();
+        return *lists;
+    }
+    static size_t& depth() {
+        static size_t level = 0;
+        return level;
+    }
+
+    std::vector<RefPtr<Node>>* _list;
+};
 
 }  // namespace
 
@@ -290,13 +326,13 @@ void Node::onEnter() {
         touchDispatcher()->resumeListenersForNode(this);
     }
     // A copy: onEnter overrides may add or remove siblings.
-    const std::vector<RefPtr<Node>> children = _children;
+    const ChildSnapshot children(_children);
     for (const auto& child : children)
         if (child->_parent == this && !child->_running) child->onEnter();
 }
 
 void Node::onExit() {
-    const std::vector<RefPtr<Node>> children = _children;
+    const ChildSnapshot children(_children);
     for (const auto& child : children)
         if (child->_parent == this && child->_running) child->onExit();
     scheduler()->pauseTarget(this);
@@ -309,7 +345,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     touchDispatcher()->removeListenersForNode(this);
-    const std::vector<RefPtr<Node>> children = _children;
+    const ChildSnapshot children(_children);
     for (const auto& child : children) child->cleanup();
 }
 

@@ -49,15 +49,16 @@ void writeFile(const std::string& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
 }
 
-// Runs `body` in a child process and returns what it reported: "" when all went well, else
-// its failures one a line. A child that dies reports that. The store singleton of the child is
-// a copy: the parent's is untouched.
 struct ChildResult {
-    bool skipped = false;
+    bool skipped = false;  // the body returned "SKIP: why"
     std::string text;
 };
 
 constexpr int kSkipStatus = 77;
+
+// Runs `body` in a child process and returns what it reported: "" when all went well, else
+// its failures one a line. A child that dies reports that. The store singleton of the child is
+// a copy: the parent's is untouched.
 
 ChildResult runInChild(const std::function<std::string()>& body) {
     int fds[2];

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
+#include "engine/scene/AssetPath.h"
 #include "engine/scene/BitmapFont.h"
 #include "engine/scene/Label.h"
 
@@ -45,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(font->getLineHeight() > 0 && finite(font->getLineHeight()));
         FUZZ_CHECK(finite(font->getBase()));
         const size_t pages = font->getPageFiles().size();
+        // A page name the loader would accept stays inside the font's folder.
+        for (const std::string& page : font->getPageFiles()) {
+            if (!engine::AssetPath::isContainedRelative(page)) continue;
+            const std::filesystem::path joined =
+                std::filesystem::path(engine::AssetPath::join("/fonts/here", page)).lexically_normal();
+            FUZZ_CHECK(joined.string().rfind("/fonts/here/", 0) == 0);
+        }
         for (uint32_t cp : {0u, 32u, 48u, 65u, 233u, 0xFFFFu, 0x10FFFFu}) {
             if (const engine::BitmapFont::Glyph* glyph = font->getGlyph(cp)) {
                 FUZZ_CHECK(glyph->page >= 0 && static_cast<size_t>(glyph->page) < pages);

@@ -90,11 +90,16 @@ fuzz_one() {
     done
     local log=$work/$mode.log status=0
     if [ "$mode" = replay ]; then
-        "$binary" "${options[@]}" -runs=0 "${folders[@]}" >"$log" 2>&1 || status=$?
+        # File by file: a corpus folder would cut inputs to the largest seed or 1 MB.
+        local inputs_list=()
+        while IFS= read -r -d '' input; do inputs_list+=("$input"); done \
+            < <(find "${folders[@]}" -type f -print0 | sort -z)
+        "$binary" "${options[@]}" "${inputs_list[@]}" >"$log" 2>&1 || status=$?
     elif [ "$jobs" -gt 1 ]; then
+        # Each process logs to work/fuzz-N.log; the first one echoes them all when they end.
+        rm -f "$work"/fuzz-*.log
         (cd "$work" && "$binary" "${options[@]}" -max_total_time="$seconds" -jobs="$jobs" \
             -workers="$jobs" "$work/corpus" "${folders[@]}") >"$log" 2>&1 || status=$?
-        cat "$work"/fuzz-*.log >>"$log" 2>/dev/null || true
     else
         "$binary" "${options[@]}" -max_total_time="$seconds" "$work/corpus" "${folders[@]}" \
             >"$log" 2>&1 || status=$?
@@ -106,6 +111,9 @@ fuzz_one() {
     if [ $status -ne 0 ] || ls "$artifacts"/* >/dev/null 2>&1; then
         tail -n 60 "$log" >&2
         echo "fuzz $name: FAILED ($mode; the whole log is $log)." >&2
+        if [ "$mode" = replay ]; then
+            echo "fuzz $name: the failing input is $(grep '^Running: ' "$log" | tail -n 1 | cut -c10-)" >&2
+        fi
         for input in "$artifacts"/*; do
             [ -e "$input" ] || continue
             echo "fuzz $name: the input is $input; keep it as a regression case:" >&2

@@ -158,6 +158,13 @@ TEST_F(DriverTest, BadScriptLinesAreNamedByNumberBeforeAnythingRuns) {
     }
 }
 
+TEST_F(DriverTest, AHugeScriptIsRefusedBeforeItIsRead) {
+    const std::string huge(5u << 20, '\n');
+    const Outcome outcome = run("--headless --script " + script("huge.txt", huge) + " --assets " + assets());
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("too large"), std::string::npos) << outcome.err;
+}
+
 TEST_F(DriverTest, MissingOrDamagedAssetsAreNamed) {
     const Outcome missing = run("--headless --assets " + quoted((folder / "nowhere").string()), "dump\n");
     EXPECT_EQ(missing.status, 1);
