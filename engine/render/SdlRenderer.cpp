@@ -15,6 +15,7 @@ struct SdlRenderer::TextureEntry {
     SdlRenderer* owner = nullptr;
     Texture* texture = nullptr;
     SDL_Texture* sdl = nullptr;  // none when the image failed to load: drawn as nothing
+    bool opaque = false;         // every pixel fully opaque
 };
 
 namespace {
@@ -45,6 +46,26 @@ bool blitWouldMisplaceTexture(const SDL_Vertex* v) {
     if (rowsAcross)
         return !(t(0).y == t(1).y && t(2).y == t(3).y && t(0).x == t(2).x && t(1).x == t(3).x);
     return !(t(0).x == t(1).x && t(2).x == t(3).x && t(0).y == t(2).y && t(1).y == t(3).y);
+}
+
+// Whether every pixel of the image is fully opaque (checked in a 32-bit copy, so that colour
+// keys and palettes with translucent entries count as what they show).
+bool isOpaque(SDL_Surface* image) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
+    if (!argb) return false;
+    bool opaque = SDL_LockSurface(argb) == 0;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
 }
 
 // Nearest whole pixel, half away from zero; a plain conversion, as this runs for every corner.
@@ -138,6 +159,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
         if (known != _textures.end() && known->second.get() == entry) {
             _lastTexture = texture;
             _lastSdl = entry->sdl;
+            _lastOpaque = entry->opaque;
             return entry->sdl;
         }
         // Pixels of another renderer: drop them and load our own.
@@ -145,6 +167,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     }
 
     SDL_Texture* sdl = nullptr;
+    bool opaque = false;
     if (texture->isRenderTarget()) {
         sdl = SDL_CreateTexture(_renderer, FRAME_FORMAT, SDL_TEXTUREACCESS_TARGET,
                                 texture->getPixelsWide(), texture->getPixelsHigh());
@@ -159,6 +182,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
         }
     } else if (!texture->getPath().empty()) {
         if (SDL_Surface* image = IMG_Load(texture->getPath().c_str())) {
+            opaque = isOpaque(image);
             sdl = SDL_CreateTextureFromSurface(_renderer, image);
             SDL_FreeSurface(image);
         }
@@ -173,12 +197,14 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     entry->owner = this;
     entry->texture = texture;
     entry->sdl = sdl;
+    entry->opaque = sdl && opaque;
     _textures[texture] = std::move(owned);
     texture->setBackendHandle(entry, [this](void* handle) {
         forget(static_cast<TextureEntry*>(handle));
     });
     _lastTexture = texture;
     _lastSdl = sdl;
+    _lastOpaque = entry->opaque;
     return sdl;
 }
 
@@ -186,6 +212,7 @@ void SdlRenderer::forget(TextureEntry* entry) {
     if (entry->texture == _lastTexture) {
         _lastTexture = nullptr;
         _lastSdl = nullptr;
+        _lastOpaque = false;
     }
     if (entry->sdl) {
         if (entry->sdl == _batchTexture) {
@@ -230,6 +257,11 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
         flush();
         _batchTexture = sdl;
         _batchBlend = blend;
+        _batchTextureOpaque = sdl && _lastOpaque;
+        _batchOpaque = _batchTextureOpaque;
+    }
+    if (_batchOpaque) {
+        for (const QuadVertex& c : quad.corners) _batchOpaque = _batchOpaque && c.a == 255;
     }
 
     SDL_Vertex corners[4];
@@ -266,8 +298,9 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
 
 void SdlRenderer::flush() {
     if (_indices.empty()) return;
+    const bool copy = _batchOpaque && _batchBlend == BlendMode::Alpha;
     if (_batchTexture)
-        SDL_SetTextureBlendMode(_batchTexture, sdlBlend(_batchBlend));
+        SDL_SetTextureBlendMode(_batchTexture, copy ? SDL_BLENDMODE_NONE : sdlBlend(_batchBlend));
     else
         SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(_batchBlend));
     SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(),
@@ -276,6 +309,7 @@ void SdlRenderer::flush() {
     ++_drawCalls;
     _vertices.clear();
     _indices.clear();
+    _batchOpaque = _batchTextureOpaque;
 }
 
 void SdlRenderer::endFrame() {

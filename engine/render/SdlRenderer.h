@@ -89,9 +89,15 @@ private:
 
     SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Alpha;
+    // An image without a single translucent pixel, drawn at full opacity, comes out the same
+    // copied as blended: such a batch is sent without blending, which is much cheaper for the
+    // software renderer (a full-screen backdrop, say).
+    bool _batchTextureOpaque = false;
+    bool _batchOpaque = false;
     // The texture of the last quad, so runs of one texture skip the lookup.
     Texture* _lastTexture = nullptr;
     SDL_Texture* _lastSdl = nullptr;
+    bool _lastOpaque = false;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 

@@ -1,4 +1,4 @@
-#include "engine/scene/MenuItem.h"
+#include "engine/scene/MenuItemSprite.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/sprites/AnimatedSprite.h"

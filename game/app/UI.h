@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/MenuItem.h"
+#include "engine/scene/MenuItemSprite.h"
 
 class AnimatedSprite;
 

@@ -1,5 +1,6 @@
 #include "game/dialogs/CreditScene.h"
 
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/MenuItem.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "game/dialogs/DialogLayer.h"

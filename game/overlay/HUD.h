@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include "engine/scene/MenuItemSprite.h"
 
 namespace engine {
 class Label;

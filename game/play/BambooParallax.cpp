@@ -40,8 +40,13 @@ bool BambooParallax::init(const std::string& frameName, const engine::Vec2& anch
 BambooParallax::~BambooParallax() { segments.clear(); }
 
 void BambooParallax::sortSegments() {
-    std::stable_sort(segments.begin(), segments.end(),
-                     [](const auto& a, const auto& b) { return a->getPositionY() < b->getPositionY(); });
+    // A stable insertion sort: a handful of segments, at most one out of place after a jump,
+    // and unlike std::stable_sort no temporary buffer on every jump.
+    for (size_t i = 1; i < segments.size(); ++i) {
+        for (size_t j = i; j > 0 && segments[j]->getPositionY() < segments[j - 1]->getPositionY(); --j) {
+            segments[j].swap(segments[j - 1]);
+        }
+    }
 }
 
 void BambooParallax::update(float dt) {

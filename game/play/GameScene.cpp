@@ -9,6 +9,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/SoundManager.h"
+#include "game/autoplay/RunRecorder.h"
 #include "game/dialogs/GameOverScene.h"
 #include "game/dialogs/HelpScene.h"
 #include "game/dialogs/PauseScene.h"
@@ -107,6 +108,8 @@ void GameScene::setFirstPlay(bool first) { gFirstPlay = first; }
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
+    // Replays: the run's seed goes into the random source before anything draws from it.
+    RunRecorder::getInstance()->beginRun(this);
     setName("GameScene");
     gCurrent = this;
     const Size visible = Stage::getInstance()->getVisibleSize();
@@ -209,6 +212,7 @@ bool GameScene::init() {
 }
 
 GameScene::~GameScene() {
+    RunRecorder::getInstance()->endRun(this);  // replays: a run left before its end
     PoolEnemy::deleteInstance();
     PoolBulletEnemy::deleteInstance();
     PoolExplosion::deleteInstance();
@@ -244,6 +248,8 @@ void GameScene::onEnter() {
 
 void GameScene::onExit() {
     Layer::onExit();
+    // Replays: coming back reorders the frame's steps, so a replay covers the scene here too.
+    RunRecorder::getInstance()->onSuspend(this);
     unscheduleUpdate();
     if (touchListener) {
         TouchDispatcher::getInstance()->removeListener(touchListener);
@@ -252,7 +258,9 @@ void GameScene::onExit() {
     Stage::getInstance()->getScheduler()->setTimeScale(1.0f);
 }
 
-bool GameScene::onTouchBegan(Touch*) {
+bool GameScene::onTouchBegan(Touch* touch) {
+    // Replays: the tap is recorded with its frame (and a live finger is ignored during one).
+    if (!RunRecorder::getInstance()->acceptTap(touch)) return true;
     panda->jump();
     return true;
 }
@@ -286,6 +294,7 @@ void GameScene::update(float dt) {
     } else {
         scheduler->setTimeScale(timeScale);
     }
+    RunRecorder::getInstance()->onFrame(this);  // replays: counts the run's frames
 }
 
 void GameScene::setSlowMotion(bool on) {
@@ -342,6 +351,7 @@ void GameScene::show(Achievement* achievement) {
 
 void GameScene::onGameOver(int reason) {
     if (reason != 0) {
+        RunRecorder::getInstance()->onGameOver(this);  // replays: the run's end
         Stage::getInstance()->pushScene(GameOverScene::createScene(this));
         return;
     }

@@ -46,6 +46,9 @@ void Weather::onExit() {
 
 void Weather::load(int k) {
     kind = k;
+    // Without weather the surface is all transparent: hidden, it shows the same and spares the
+    // screen a full-screen blend every frame.
+    if (_sprite) _sprite->setVisible(k >= 0);
     if (k < 0) {
         // The old particles are kept but no longer drawn.
         clear(0, 0, 0, 0);

@@ -10,6 +10,10 @@ AnimatedSprite* AnimatedSprite::create(const FrameList& frameList) {
 bool AnimatedSprite::init(const FrameList& frameList) {
     engine::Sprite::init();
     frames.assign(frameList.begin(), frameList.end());
+    // Room for a step per frame (and the one extra duration animate() may be given), so that
+    // starting an animation later, in the middle of play, does not allocate.
+    frameIndexes.reserve(frames.size() + 1);
+    frameDurations.reserve(frames.size() + 1);
     if (!frames.empty()) setSpriteFrame(frames[0].get());
     currentFrame = 0;
     loop = 0;

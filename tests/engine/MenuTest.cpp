@@ -7,7 +7,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItem.h"
+#include "engine/scene/MenuItemSprite.h"
 
 using engine::Menu;
 using engine::MenuItem;

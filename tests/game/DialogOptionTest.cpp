@@ -2,6 +2,7 @@
 #include <string>
 
 #include "DialogTest.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/core/Store.h"
 #include "game/app/HomeScene.h"
 #include "game/app/SoundManager.h"

@@ -8,7 +8,7 @@
 #include "tests/render/gallery/GalleryLayer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/MenuItem.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 

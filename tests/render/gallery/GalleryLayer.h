@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {

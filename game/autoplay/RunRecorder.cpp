@@ -1,0 +1,158 @@
+#include "game/autoplay/RunRecorder.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Stage.h"
+#include "engine/core/Store.h"
+#include "engine/input/Touch.h"
+#include "game/autoplay/PlaybackPause.h"
+#include "game/autoplay/StateHash.h"
+#include "game/missions/MyAchievement.h"
+#include "game/play/GameData.h"
+#include "game/play/GameScene.h"
+
+using namespace engine;
+
+namespace {
+
+uint64_t drawSeed() {
+    const auto high = static_cast<uint64_t>(Random::next() * 4294967296.0);
+    const auto low = static_cast<uint64_t>(Random::next() * 4294967296.0);
+    return (high << 32) | low;
+}
+
+void postTap(int id) {
+    Stage* stage = Stage::getInstance();
+    const Size visible = stage->getVisibleSize();
+    // The middle of the screen, clear of the overlay's pause button.
+    const Vec2 point(visible.width / 2, visible.height / 2);
+    stage->postTouch(TouchPhase::Began, id, point);
+    stage->postTouch(TouchPhase::Ended, id, point);
+}
+
+}  // namespace
+
+RunRecorder* RunRecorder::getInstance() {
+    static RunRecorder* instance = new RunRecorder();  // lives for the whole process
+    return instance;
+}
+
+void RunRecorder::reset() {
+    active = nullptr;
+    current = Replay();
+    stats.finish();
+    nextSeed.reset();
+    armed.reset();
+    playback.reset();
+    nextEvent = 0;
+    keeping = true;
+    keepThisRun = true;
+    ended = false;
+}
+
+void RunRecorder::playNext(const Replay& replay) {
+    armed = replay;
+    nextSeed.reset();
+}
+
+void RunRecorder::beginRun(GameScene* scene) {
+    if (active && active != scene) finish(Replay::End::Left);
+    active = scene;
+    ended = false;
+    ++runCount;
+    playback = std::move(armed);
+    armed.reset();
+    nextEvent = 0;
+
+    uint64_t seed = 0;
+    if (playback) {
+        seed = playback->seed;
+    } else if (nextSeed) {
+        seed = *nextSeed;
+    } else if (Random::getDrawCount() == 0) {
+        seed = Random::getSeed();  // freshly seeded (the program's --seed): the run keeps it
+    } else {
+        seed = drawSeed();
+    }
+    nextSeed.reset();
+    Random::seed(seed);
+
+    Store* store = Store::getInstance();
+    const Size visible = Stage::getInstance()->getVisibleSize();
+    current = Replay();
+    current.seed = seed;
+    current.visibleWidth = visible.width;
+    current.visibleHeight = visible.height;
+    current.bestScore = store->getIntegerForKey(GameData::KEY_HIGH_SCORE, -1);
+    current.lastMission = store->getIntegerForKey(MyAchievement::KEY, -1);
+    keepThisRun = keeping && !playback;
+    stats.begin(current.lastMission);
+    // Taps that reached the play scene before its first step arrive in its first frame.
+    continuePlayback();
+}
+
+bool RunRecorder::acceptTap(const Touch* touch) {
+    if (!active || ended) return true;
+    if (playback && (!touch || touch->getId() != PLAYBACK_TOUCH_ID)) return false;
+    current.events.push_back(Replay::Entry{current.frames, Replay::Event::Tap});
+    return true;
+}
+
+void RunRecorder::onFrame(GameScene* scene) {
+    if (scene != active || ended) return;
+    ++current.frames;
+    stats.observe();
+    continuePlayback();
+}
+
+void RunRecorder::continuePlayback() {
+    if (!playback || !active || ended) return;
+    const std::vector<Replay::Entry>& events = playback->events;
+    while (nextEvent < events.size() && events[nextEvent].frame <= current.frames) {
+        const Replay::Entry entry = events[nextEvent++];
+        if (entry.kind == Replay::Event::Tap) {
+            postTap(PLAYBACK_TOUCH_ID);
+            continue;
+        }
+        // The play scene leaves the stage next frame; what follows at this frame is posted once
+        // the stand-in dialog has gone again. (Nothing can cover a run before its first step.)
+        if (entry.frame == current.frames && current.frames > 0) {
+            Stage::getInstance()->pushScene(PlaybackPause::createScene());
+            return;
+        }
+    }
+}
+
+void RunRecorder::onSuspend(GameScene* scene) {
+    if (scene != active || ended) return;
+    current.events.push_back(Replay::Entry{current.frames, Replay::Event::Suspend});
+}
+
+void RunRecorder::onGameOver(GameScene* scene) {
+    if (scene != active || ended) return;
+    stats.observe();
+    finish(Replay::End::GameOver);
+}
+
+void RunRecorder::endRun(GameScene* scene) {
+    if (scene != active) return;
+    finish(Replay::End::Left);
+    active = nullptr;
+    playback.reset();
+}
+
+void RunRecorder::finish(Replay::End end) {
+    if (ended || !active) return;
+    ended = true;
+    if (end == Replay::End::Left) {
+        // Leaving covers the play scene once more, with nothing played after it.
+        while (!current.events.empty() && current.events.back().kind == Replay::Event::Suspend &&
+               current.events.back().frame == current.frames) {
+            current.events.pop_back();
+        }
+    }
+    current.end = end;
+    current.score = GameData::getInstance()->getScore();
+    current.endHash = StateHash::compute();
+    stats.finish();
+    if (keepThisRun && onRunFinished) onRunFinished(current);
+}
