@@ -16,14 +16,4 @@ bool Action::isDone() const {
     return true;
 }
 
-float FiniteTimeAction::fractionAt(double elapsed) const {
-    if (elapsed >= static_cast<double>(_duration) - TIME_EPSILON) return 1.0f;
-    if (!(elapsed > 0)) return 0.0f;
-    return static_cast<float>(elapsed / static_cast<double>(_duration));
-}
-
-void FiniteTimeAction::updateToElapsed(double elapsed) {
-    update(fractionAt(elapsed));
-}
-
 }  // namespace engine

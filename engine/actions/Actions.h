@@ -2,6 +2,8 @@
 
 // Every action of the engine, for game code that uses many of them.
 #include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
+#include "engine/actions/InstantAction.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFunc.h"

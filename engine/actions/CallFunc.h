@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/actions/IntervalAction.h"
+#include "engine/actions/InstantAction.h"
 
 namespace engine {
 

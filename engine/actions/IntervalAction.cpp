@@ -28,16 +28,4 @@ bool IntervalAction::isDone() const {
     return !_firstTick && _elapsed >= static_cast<double>(_duration) - TIME_EPSILON;
 }
 
-void InstantAction::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    _done = false;
-}
-
-void InstantAction::step(float) {
-    if (_done) return;
-    // Marked first, so a callback that re-enters the action manager sees it finished.
-    _done = true;
-    update(1.0f);
-}
-
 }  // namespace engine

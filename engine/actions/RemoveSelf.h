@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/actions/IntervalAction.h"
+#include "engine/actions/InstantAction.h"
 
 namespace engine {
 
