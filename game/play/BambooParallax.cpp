@@ -16,8 +16,12 @@ BambooParallax* BambooParallax::create(const std::string& frameName, const engin
 }
 
 int BambooParallax::countFor(float height, float segment) {
-    if (segment <= 0) return 1;  // a missing picture: one empty segment, never a division by 0
-    return static_cast<int>(std::ceil(static_cast<double>(height / segment)) + 1.0);
+    if (segment <= OVERLAP) return 1;  // a missing picture: one empty segment, never a division by 0
+    // A segment jumps only once it is wholly off the trailing edge, so the stack must span the
+    // screen plus one segment: (count - 1) steps of (segment - overlap) must reach the visible
+    // height. Counting by the whole segment height (ceil(H / h) + 1) leaves up to 20 units of sky
+    // at the leading edge on an 800-high screen.
+    return static_cast<int>(std::ceil(static_cast<double>(height / (segment - OVERLAP))) + 1.0);
 }
 
 bool BambooParallax::init(const std::string& frameName, const engine::Vec2& anchorPoint) {

@@ -112,7 +112,8 @@ TEST_F(PlaySceneTest, BambooStackWrapsBothWays) {
     BambooParallax* stalk = scene->getBambooLeft();
     const int count = stalk->getSegmentCount();
     const float h = stalk->getSegmentHeight();
-    EXPECT_EQ(count, static_cast<int>(std::ceil(800 / h)) + 1);
+    // 800 / 195 → 5 steps, 6 segments: enough to cover the screen right up to each wrap.
+    EXPECT_EQ(count, 6);
     BambooParallax* fresh = BambooParallax::create("bamboo_left.png", Vec2(0, 0));
     ASSERT_EQ(fresh->getSegmentCount(), count);
     for (int i = 0; i < count; ++i) EXPECT_FLOAT_EQ(fresh->getSegments()[i]->getPositionY(), i * (h - 5));
@@ -124,9 +125,7 @@ TEST_F(PlaySceneTest, BambooStackWrapsBothWays) {
             // No gap between neighbours.
             if (segments[i]->getPositionY() > segments[i - 1]->getBoundingBox().getMaxY()) return false;
         }
-        // Five segments of 200 overlapping by 5 span 980: on an 800-high screen the leading
-        // edge may lack up to 20 units just before a wrap, never more.
-        return lowest <= 20 && highest >= 780 && highest - lowest >= 975;
+        return lowest <= 0 && highest >= 800;
     };
     for (float v : {-400.0f, 400.0f}) {
         stalk->setVelocity(v);
@@ -136,7 +135,7 @@ TEST_F(PlaySceneTest, BambooStackWrapsBothWays) {
         }
     }
     stalk->changeTexture("peach_left.png");
-    EXPECT_EQ(stalk->getSegmentCount(), static_cast<int>(std::ceil(800 / stalk->getSegmentHeight())) + 1);
+    EXPECT_EQ(stalk->getSegmentCount(), static_cast<int>(std::ceil(800 / (stalk->getSegmentHeight() - 5))) + 1);
     EXPECT_EQ(static_cast<int>(stalk->getSegments().size()), stalk->getSegmentCount());
     EXPECT_FLOAT_EQ(stalk->getSegments()[1]->getPositionY(), stalk->getSegmentHeight() - 5);
 }
