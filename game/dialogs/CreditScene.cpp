@@ -22,17 +22,7 @@ constexpr CreditLine kCredits[] = {{"t_game.png", 520},
 
 }  // namespace
 
-Scene* CreditScene::createScene(Node* parent) {
-    Scene* scene = Scene::create();
-    auto* layer = new CreditScene();
-    if (!layer->init(parent)) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* CreditScene::createScene(Node* parent) { return wrapInScene(new CreditScene(), parent); }
 
 bool CreditScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();

@@ -5,6 +5,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
 
 // The colour layer every dialog is: a translucent black fill over the still picture of the
 // scene it was opened over, with the board and buttons on top. Only the fill is translucent:
@@ -37,6 +38,20 @@ public:
     // Adds `number` to `caption` at `position` and widens the caption's content size to the
     // number's right edge, so that both centre together.
     static void attachNumber(engine::Node* caption, engine::Label* number, engine::Vec2 position);
+
+    // A new scene holding `layer` (made with new, not yet initialised) once `layer->init(parent)`
+    // succeeds; an empty scene, and the layer gone, when it fails.
+    template <typename Dialog>
+    static engine::Scene* wrapInScene(Dialog* layer, engine::Node* parent) {
+        engine::Scene* scene = engine::Scene::create();
+        if (!layer->init(parent)) {
+            layer->release();
+            return scene;
+        }
+        layer->autorelease();
+        scene->addChild(layer);
+        return scene;
+    }
 
 protected:
     DialogLayer() = default;

@@ -20,17 +20,7 @@ constexpr float kValueRaise = 7;
 
 }  // namespace
 
-Scene* GameOverScene::createScene(Node* parent) {
-    Scene* scene = Scene::create();
-    auto* layer = new GameOverScene();
-    if (!layer->init(parent)) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* GameOverScene::createScene(Node* parent) { return wrapInScene(new GameOverScene(), parent); }
 
 bool GameOverScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();

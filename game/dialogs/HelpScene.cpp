@@ -19,17 +19,7 @@ constexpr float kCaptionDrop = 5;
 
 }  // namespace
 
-Scene* HelpScene::createScene(Node* parent) {
-    Scene* scene = Scene::create();
-    auto* layer = new HelpScene();
-    if (!layer->init(parent)) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* HelpScene::createScene(Node* parent) { return wrapInScene(new HelpScene(), parent); }
 
 bool HelpScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();

@@ -36,17 +36,7 @@ Node* captionWithNumber(const char* frame, int value, Label** number) {
 
 }  // namespace
 
-Scene* HighscoreScene::createScene(Node* parent) {
-    Scene* scene = Scene::create();
-    auto* layer = new HighscoreScene();
-    if (!layer->init(parent)) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* HighscoreScene::createScene(Node* parent) { return wrapInScene(new HighscoreScene(), parent); }
 
 bool HighscoreScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();

@@ -19,17 +19,7 @@ const Vec2 kAnchorMiddleTop{0.5f, 1};
 
 }  // namespace
 
-Scene* OptionScene::createScene(Node* parent) {
-    Scene* scene = Scene::create();
-    auto* layer = new OptionScene();
-    if (!layer->init(parent)) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* OptionScene::createScene(Node* parent) { return wrapInScene(new OptionScene(), parent); }
 
 bool OptionScene::init(Node* parent) {
     const Size visible = Stage::getInstance()->getVisibleSize();

@@ -27,17 +27,7 @@ bool PauseScene::showsScore(int missionId) {
     return MyAchievement::isPointsMission(missionId) || missionId == MyAchievement::NO_KILL_MISSION;
 }
 
-Scene* PauseScene::createScene(Node* parent) {
-    Scene* scene = Scene::create();
-    auto* layer = new PauseScene();
-    if (!layer->init(parent)) {
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
-}
+Scene* PauseScene::createScene(Node* parent) { return wrapInScene(new PauseScene(), parent); }
 
 bool PauseScene::init(Node* parent) {
     Stage* stage = Stage::getInstance();
