@@ -15,12 +15,26 @@ namespace engine {
 
 namespace {
 
+// Actions a node usually has at once; more only grow a list once.
+constexpr size_t kRemovingRoom = 16;
+// A fragment of a burst runs three: room made once instead of three growths.
+constexpr size_t kActionsRoom = 4;
+
 bool contains(const std::vector<RefPtr<Action>>& actions, const Action* action) {
     return std::any_of(actions.begin(), actions.end(),
                        [action](const RefPtr<Action>& a) { return a.get() == action; });
 }
 
 }  // namespace
+
+ActionManager::ActionManager() {
+    // The lists of the first two depths exist from the start: the first node to leave the
+    // stage, in the middle of play, does not allocate them.
+    for (int depth = 0; depth < 2; ++depth) {
+        _removing.push_back(std::make_unique<std::vector<RefPtr<Action>>>());
+        _removing.back()->reserve(kRemovingRoom);
+    }
+}
 
 ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) {
     if (!target) return nullptr;
@@ -41,6 +55,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!entry) {
         _targets.push_back(TargetEntry{target, {}, paused, false, {}});
         entry = &_targets.back();
+        entry->actions.reserve(kActionsRoom);
     } else {
         if (contains(entry->actions, action) || contains(entry->added, action)) return;
         // A target paused by the node keeps its state; a node off the stage pauses it.
@@ -82,7 +97,10 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     TargetEntry* entry = findEntry(target);
     if (!entry) return;
-    if (_removingDepth == _removing.size()) _removing.push_back(std::make_unique<std::vector<RefPtr<Action>>>());
+    if (_removingDepth == _removing.size()) {
+        _removing.push_back(std::make_unique<std::vector<RefPtr<Action>>>());
+        _removing.back()->reserve(kRemovingRoom);
+    }
     // Stable while nested calls add deeper lists: the list itself is not moved.
     std::vector<RefPtr<Action>>& removed = *_removing[_removingDepth++];
     for (RefPtr<Action>& action : entry->actions) {

@@ -18,6 +18,7 @@ class Node;
 // released after its last step.
 class ActionManager {
 public:
+    ActionManager();
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);

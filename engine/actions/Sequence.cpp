@@ -5,7 +5,7 @@
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return adoptAction(new Sequence(), [&](Sequence& a) { return a.initWithActions(actions.begin(), actions.size()); });
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -13,8 +13,16 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    return initWithActions(actions.data(), actions.size());
+}
+
+bool Sequence::initWithActions(FiniteTimeAction* const* actions, size_t count) {
+    // Sized once: the fragments of a burst make a sequence each, many in one frame.
+    _actions.reserve(count);
+    _starts.reserve(count);
     double total = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* action = actions[i];
         if (!action) continue;
         _actions.emplace_back(action);
         _starts.push_back(total);

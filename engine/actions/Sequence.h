@@ -32,6 +32,7 @@ public:
 protected:
     Sequence() = default;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(FiniteTimeAction* const* actions, size_t count);
     void advanceTo(double time, bool atEnd);
 
     std::vector<RefPtr<FiniteTimeAction>> _actions;

@@ -7,7 +7,7 @@
 namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return adoptAction(new Spawn(), [&](Spawn& a) { return a.initWithActions(actions.begin(), actions.size()); });
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -15,8 +15,14 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    return initWithActions(actions.data(), actions.size());
+}
+
+bool Spawn::initWithActions(FiniteTimeAction* const* actions, size_t count) {
+    _actions.reserve(count);
     float longest = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* action = actions[i];
         if (!action) continue;
         _actions.emplace_back(action);
         longest = std::max(longest, action->getDuration());

@@ -18,12 +18,23 @@ void AutoreleasePool::addObject(Ref* object) {
 
 void AutoreleasePool::drain() {
     // Destructors may autorelease more objects; they join the next round of the same drain.
-    std::vector<Ref*> batch;
-    while (!_objects.empty()) {
-        batch.clear();
-        batch.swap(_objects);
-        for (Ref* object : batch) object->release();
+    if (_draining) {
+        // Called again from a destructor: the outer drain is walking _releasing.
+        std::vector<Ref*> batch;
+        while (!_objects.empty()) {
+            batch.clear();
+            batch.swap(_objects);
+            for (Ref* object : batch) object->release();
+        }
+        return;
     }
+    _draining = true;
+    while (!_objects.empty()) {
+        _releasing.swap(_objects);
+        for (Ref* object : _releasing) object->release();
+        _releasing.clear();
+    }
+    _draining = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

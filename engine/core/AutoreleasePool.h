@@ -22,6 +22,10 @@ public:
 
 private:
     std::vector<Ref*> _objects;
+    // The objects being released; swapped with _objects so that both keep their room from
+    // frame to frame and a drain allocates nothing.
+    std::vector<Ref*> _releasing;
+    bool _draining = false;
 };
 
 }  // namespace engine

@@ -38,6 +38,9 @@ void sinCosDegrees(float degrees, float& sine, float& cosine) {
     cosine = static_cast<float>(std::cos(radians));
 }
 
+// Children a node usually has; more only grow a snapshot list once.
+constexpr size_t kSnapshotRoom = 32;
+
 // A copy of a child list to walk while callbacks change the list itself. The copies are kept
 // one per nesting depth and reused, so walks on and off the stage allocate nothing once the
 // lists have grown to the tree's sizes.
@@ -45,7 +48,10 @@ class ChildSnapshot {
 public:
     explicit ChildSnapshot(const std::vector<RefPtr<Node>>& children) {
         auto& lists = pool();
-        if (depth() == lists.size()) lists.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
+        if (depth() == lists.size()) {
+            lists.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
+            lists.back()->reserve(kSnapshotRoom);
+        }
         _list = lists[depth()++].get();  // the list is not moved when deeper ones are added
         _list->assign(children.begin(), children.end());
     }

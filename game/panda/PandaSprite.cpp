@@ -42,6 +42,7 @@ constexpr int kBonusEndSpeed = 400;
 constexpr int kShieldMaxCharges = 2;
 constexpr int kSpinAction = 1;  // shield action tags
 constexpr int kPulseAction = 2;
+constexpr size_t kLiveListRoom = 32;
 
 void play(const char* sound) { SoundManager::sharedSoundManager()->playSound(sound); }
 
@@ -113,6 +114,11 @@ bool PandaSprite::init() {
     setState(STATE_CLIMB);
     setContentSize(climbSprite->getContentSize());
     onLeftStalk = true;
+    // The collision walk copies the live lists every frame: room for a crowded screen, so
+    // that a wave larger than any before does not allocate mid-run.
+    liveEnemies.reserve(kLiveListRoom);
+    liveMelons.reserve(kLiveListRoom);
+    liveItems.reserve(kLiveListRoom);
     resetData();
     return true;
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class GameScene;
+
+// A play scene at peak load, built for real on the real assets: level 120 (every spawn delay at
+// its minimum, time scale 1.25), a wave of twelve enemies on both stalks with monkeys about to
+// throw, watermelons in flight, the shield up and a streak trail shed behind the panda, the
+// spawn director still running. The wave is staged again before every batch of frames, so that
+// nothing reaches the panda and the load stays the same for as long as frames are measured;
+// staging is not part of a measured frame.
+class PeakPlay {
+public:
+    // Frames a wave lasts: in a third of a second nothing crosses the gap to the panda.
+    static constexpr int FRAMES_PER_WAVE = 20;
+    static constexpr int LEVEL = 120;
+
+    struct Load {
+        int level = 0;
+        size_t enemies = 0, watermelons = 0, items = 0, knots = 0, laundryLines = 0;
+        size_t fragments = 0, popUps = 0;
+        bool shield = false;
+        bool trail = false;
+        int trailLevel = 0;
+        long nodes = 0;
+    };
+
+    // Builds the scene on the stage the BenchWorld prepared, raises the level, stages the first
+    // wave and runs warm-up waves so that the trail's fragments reach their steady number.
+    // `trailLevel` 2 sheds a fragment on every frame, 1 on about seven frames in ten.
+    bool build(int trailLevel, std::string* error);
+    // Clears the wave of the last batch and stages a fresh one (not a measured frame).
+    void stage();
+    // One frame of the game, as the platform runs it.
+    void frame();
+    // A wave: stage(), then FRAMES_PER_WAVE frames.
+    void wave();
+
+    Load load() const;
+    GameScene* scene() const { return play; }
+
+private:
+    GameScene* play = nullptr;
+    int trailLevel = 2;
+};

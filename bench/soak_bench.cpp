@@ -1,0 +1,259 @@
+// A long seeded session of the whole game headless, as `twinstalks --headless` runs it
+// (AppDelegate on HeadlessPlatform, the recording audio backend, a fresh store): the title
+// screen, play pressed, then the game's bot (AutoPlayer) deciding every frame whether to tap,
+// or a plain tap every K frames; retry pressed whenever the game-over dialog is up; N frames in
+// all. Reported: peak resident memory (VmHWM of /proc/self/status), live engine objects at the
+// start of the first and the last run, frame times (median, 99th percentile, worst; the bot's
+// thinking is outside them), and heap allocations on frames that made no engine object.
+//
+//   soak_bench [--frames N] [--seed S] [--taps K] [--drawing] [--silent-audio] [--trace-quiet K]
+//                         defaults: 20000 frames, seed 7, the bot, null renderer;
+//                         --taps K: a tap every K frames instead of the bot;
+//                         --silent-audio replaces the recording backend (whose log of every
+//                         sound allocates) with one that keeps nothing;
+//                         --trace-quiet prints the call stacks of the first K quiet frames that
+//                         allocate (frame times are then meaningless)
+//   soak_bench --measure PROGRAM [ARGS...]
+//                         runs another program to its end and prints its peak resident memory
+//                         (ru_maxrss of the child), e.g. the program's own --autoplay mode
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "BenchWorld.h"
+#include "FrameTimes.h"
+#include "SilentAudioBackend.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Stage.h"
+#include "engine/core/Store.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "game/app/AppDelegate.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/play/GameScene.h"
+#include "game/spawn/SpawnHandler.h"
+
+using namespace engine;
+
+namespace {
+
+// The kB figure of one line of /proc/self/status ("VmHWM", "VmRSS"), or -1.
+long statusKilobytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(key);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, key) == 0 && line.size() > length && line[length] == ':')
+            return std::atol(line.c_str() + length + 1);
+    }
+    return -1;
+}
+
+bool isShown(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+MenuItem* findButton(Node* node, const std::string& name) {
+    for (const auto& child : node->getChildren()) {
+        if (auto* item = dynamic_cast<MenuItem*>(child.get())) {
+            if (item->getName() == name && item->isEnabled() && isShown(item)) return item;
+        }
+        if (MenuItem* found = findButton(child.get(), name)) return found;
+    }
+    return nullptr;
+}
+
+// The name of the top scene's layer ("HomeScene", "GameOverScene", ...), or "".
+std::string topLayer() {
+    Scene* top = Stage::getInstance()->getRunningScene();
+    if (!top) return "";
+    for (const auto& child : top->getChildren())
+        if (!child->getName().empty()) return child->getName();
+    return "";
+}
+
+// A tap at a button's centre, as a finger presses it.
+bool press(HeadlessPlatform& platform, const std::string& name) {
+    Scene* top = Stage::getInstance()->getRunningScene();
+    MenuItem* button = top ? findButton(top, name) : nullptr;
+    if (!button) return false;
+    const Size size = button->getContentSize();
+    platform.postTap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    return true;
+}
+
+int measureChild(char** argv) {
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("soak_bench: fork");
+        return 1;
+    }
+    if (child == 0) {
+        execvp(argv[0], argv);
+        std::fprintf(stderr, "soak_bench: cannot run %s: %s\n", argv[0], std::strerror(errno));
+        std::_Exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) < 0) {
+        std::perror("soak_bench: wait4");
+        return 1;
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::printf("soak_bench: %s ended with status %d, peak resident memory %.1f MB\n", argv[0], code,
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return code == 0 ? 0 : 1;
+}
+
+int usage(const char* problem) {
+    std::fprintf(stderr,
+                 "soak_bench: %s\n"
+                 "usage: soak_bench [--frames N] [--seed S] [--taps K] [--drawing] [--silent-audio]\n"
+                 "                  [--trace-quiet K]\n"
+                 "       soak_bench --measure PROGRAM [ARGS...]\n",
+                 problem);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long frames = 20000;
+    unsigned long long seed = 7;
+    long tapEvery = 0;  // 0: the bot
+    // How often the title screen and the dialogs get their press.
+    constexpr long kMenuEvery = 30;
+    bool drawing = false;
+    bool silentAudio = false;
+    int traceQuiet = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--measure") {
+            if (i + 1 >= argc) return usage("--measure needs a program");
+            return measureChild(argv + i + 1);
+        }
+        if (arg == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
+        else if (arg == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (arg == "--taps" && i + 1 < argc) tapEvery = std::atol(argv[++i]);
+        else if (arg == "--drawing") drawing = true;
+        else if (arg == "--silent-audio") silentAudio = true;
+        else if (arg == "--trace-quiet" && i + 1 < argc) traceQuiet = std::atoi(argv[++i]);
+        else return usage(("unknown argument '" + arg + "'").c_str());
+    }
+    if (frames <= 0 || tapEvery < 0) return usage("--frames needs a positive count, --taps a positive one");
+    if (!std::filesystem::exists(std::filesystem::path(BenchWorld::assetDir()) / "chars.plist")) {
+        std::fprintf(stderr, "soak_bench: no built assets in %s (cmake --build build --target assets)\n",
+                     BenchWorld::assetDir().c_str());
+        return 1;
+    }
+
+    char pattern[] = "/tmp/twinstalks-soak-XXXXXX";
+    const char* store = mkdtemp(pattern);
+    if (!store) {
+        std::fprintf(stderr, "soak_bench: cannot make a temporary folder for the store\n");
+        return 1;
+    }
+    FileUtils::getInstance()->setSearchPaths({BenchWorld::assetDir()});
+    Store::getInstance()->open(store);
+    Random::seed(seed);
+    if (silentAudio) Audio::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
+    HeadlessPlatform platform;
+    HeadlessPlatform::Options options;
+    options.drawing = drawing;
+    AppDelegate app;
+    std::string error;
+    if (!platform.launch(app, options, &error)) {
+        std::fprintf(stderr, "soak_bench: %s\n", error.c_str());
+        return 1;
+    }
+
+    AutoPlayer bot;
+    FrameTimes times;
+    times.reserve(static_cast<size_t>(frames));
+    int runs = 0, highestLevel = 0;
+    long firstRunObjects = -1, lastRunObjects = -1;
+    long quietFrames = 0, allocatingQuietFrames = 0;
+    unsigned long long quietAllocations = 0;
+    bool wasPlaying = false;
+    for (long frame = 0; frame < frames; ++frame) {
+        const std::string layer = topLayer();
+        const Size visible = platform.getVisibleSize();
+        const Vec2 centre(visible.width / 2, visible.height / 2);
+        if (layer == "GameScene") {
+            if (tapEvery > 0 ? frame % tapEvery == 0 : bot.wantsTap()) platform.postTap(centre);
+        } else if (frame % kMenuEvery == 0) {
+            if (layer == "HomeScene") {
+                press(platform, "play");
+            } else if (layer == "GameOverScene") {
+                press(platform, "retry");
+            } else {
+                platform.postTap(centre);  // the help dialog closes on a touch anywhere
+            }
+        }
+        const bool trace = allocatingQuietFrames < traceQuiet;
+        if (trace) AllocationCounter::startTrace();
+        const unsigned long long a0 = AllocationCounter::count();
+        const unsigned long long r0 = Ref::createdObjectCount();
+        const auto start = std::chrono::steady_clock::now();
+        platform.runFrames(1);
+        times.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (trace) AllocationCounter::stopTrace();
+        if (Ref::createdObjectCount() == r0) {
+            const unsigned long long a = AllocationCounter::count() - a0;
+            ++quietFrames;
+            quietAllocations += a;
+            allocatingQuietFrames += a > 0 ? 1 : 0;
+            if (trace && a > 0) AllocationCounter::printTrace(stdout, ("quiet frame " + std::to_string(frame)).c_str());
+        }
+
+        GameScene* play = GameScene::getCurrent();
+        const bool playing = play && topLayer() == "GameScene";
+        if (playing && !wasPlaying && play->getSpawnHandler()->getLevel() <= 1) {
+            ++runs;
+            lastRunObjects = Ref::liveObjectCount();
+            if (firstRunObjects < 0) firstRunObjects = lastRunObjects;
+        }
+        wasPlaying = playing;
+        if (play) highestLevel = std::max(highestLevel, play->getSpawnHandler()->getLevel());
+    }
+
+    const long peak = statusKilobytes("VmHWM");
+    const long resident = statusKilobytes("VmRSS");
+    size_t audioLog = 0;
+    if (auto* recording = dynamic_cast<RecordingAudioBackend*>(Audio::getInstance()->getBackend()))
+        audioLog = recording->getLog().size();
+    const std::string player = tapEvery > 0 ? "a tap every " + std::to_string(tapEvery) + " frames" : std::string("the bot");
+    std::printf("soak_bench: %ld frames, seed %llu, %s, %s, %s audio\n", frames, seed, player.c_str(),
+                drawing ? "drawing (software 480x800)" : "null renderer", silentAudio ? "silent" : "recording");
+    std::printf("runs: %d started, highest level %d\n", runs, highestLevel);
+    std::printf("peak resident memory: %.1f MB (VmHWM), %.1f MB resident at the end\n", static_cast<double>(peak) / 1024.0,
+                static_cast<double>(resident) / 1024.0);
+    std::printf("live engine objects at the start of the first run: %ld, of the last: %ld; audio log lines: %zu\n",
+                firstRunObjects, lastRunObjects, audioLog);
+    std::printf("frame time: median %.1f us, 99th %.1f us, worst %.1f us\n", times.median() * 1e6,
+                times.percentile(99) * 1e6, times.worst() * 1e6);
+    std::printf("quiet frames (made no engine object): %ld, %ld of them allocated, %llu allocations in all\n",
+                quietFrames, allocatingQuietFrames, quietAllocations);
+    std::fflush(stdout);
+    std::error_code ignored;
+    std::filesystem::remove_all(store, ignored);
+    return 0;
+}
