@@ -1,14 +1,24 @@
 #include "apps/twinstalks/GameCommands.h"
 
+#include <charconv>
+#include <optional>
 #include <string>
 
 #include "apps/driver/CommandRegistry.h"
+#include "apps/driver/JsonWriter.h"
+#include "apps/driver/SceneName.h"
 #include "engine/core/Stage.h"
 #include "engine/core/Store.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/Replay.h"
+#include "game/autoplay/RunRecorder.h"
+#include "game/autoplay/StateHash.h"
+#include "game/missions/MyAchievement.h"
 #include "game/panda/PandaSprite.h"
+#include "game/play/GameData.h"
 #include "game/play/GameScene.h"
 #include "game/spawn/SpawnHandler.h"
 
@@ -29,6 +39,14 @@ GameScene* playScene(std::string* error) {
     GameScene* scene = GameScene::getCurrent();
     if (!scene) fail(error, "there is no play scene");
     return scene;
+}
+
+constexpr long kMaxFrames = 10'000'000;
+
+bool parseSeed(const std::string& word, uint64_t& out) {
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, out);
+    return !word.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
 bool parseSwitch(const std::string& word, bool& on) {
@@ -62,7 +80,202 @@ MenuItem* findButton(Node* node, const std::string& name) {
     return nullptr;
 }
 
+// Through the same path as a finger on it: a tap at its centre, and the frame that takes it.
+bool pressButton(DriverContext& context, const std::string& name, std::string* error) {
+    Scene* top = Stage::getInstance()->getRunningScene();
+    MenuItem* button = top ? findButton(top, name) : nullptr;
+    if (!button) return fail(error, "no button '" + name + "' on the scene on top");
+    const Size size = button->getContentSize();
+    const Vec2 centre = button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    context.platform.postTap(centre);
+    context.platform.runFrames(1);
+    return true;
+}
+
+Vec2 screenCentre(DriverContext& context) {
+    const Size visible = context.platform.getVisibleSize();
+    return Vec2(visible.width / 2, visible.height / 2);
+}
+
+// The run's numbers, as one JSON line.
+std::string summary(int run, const char* end, const std::string* stateHash = nullptr,
+                    const Replay* recorded = nullptr) {
+    RunRecorder* recorder = RunRecorder::getInstance();
+    const Replay& replay = recorder->getRecording();
+    const RunStats& stats = recorder->getStats();
+    JsonWriter w;
+    w.beginObject();
+    if (run >= 0) {
+        w.key("run");
+        w.value(run);
+    }
+    w.key("seed");
+    w.value(replay.seed);
+    w.key("score");
+    w.value(GameScene::getCurrent() ? GameData::getInstance()->getScore() : replay.score);
+    w.key("kills");
+    w.beginObject();
+    for (int kind = 0; kind < RunStats::KINDS; ++kind) {
+        w.key(RunStats::kindName(kind));
+        w.value(stats.getKills()[kind]);
+    }
+    w.endObject();
+    w.key("shields");
+    w.value(stats.getPacks());
+    w.key("level");
+    w.value(stats.getLevel());
+    w.key("season");
+    w.value(stats.getSeason());
+    w.key("seasonChanges");
+    w.value(stats.getSeasonChanges());
+    w.key("missionsCompleted");
+    w.value(stats.getMissionsCompleted());
+    w.key("frames");
+    w.value(replay.frames);
+    w.key("taps");
+    w.value(replay.countTaps());
+    w.key("end");
+    w.value(end);
+    if (stateHash) {
+        w.key("stateHash");
+        w.value(*stateHash);
+    }
+    if (recorded) {
+        w.key("recorded");
+        w.beginObject();
+        w.key("score");
+        w.value(recorded->score);
+        w.key("frames");
+        w.value(recorded->frames);
+        w.key("end");
+        w.value(Replay::endName(recorded->end));
+        w.key("stateHash");
+        w.value(StateHash::toHex(recorded->endHash));
+        w.endObject();
+    }
+    w.endObject();
+    return w.str();
+}
+
+std::string topName() { return SceneName::of(Stage::getInstance()->getRunningScene()); }
+
+AutoPlayer& bot() {
+    static AutoPlayer player;  // lives for the whole process
+    return player;
+}
+
 }  // namespace
+
+std::string GameCommands::autoplay(DriverContext& context, long frames, bool fresh,
+                                   std::optional<uint64_t> seed, int run) {
+    RunRecorder* recorder = RunRecorder::getInstance();
+    const uint64_t runsBefore = recorder->getRunCount();
+    // Without `fresh`, a run in progress is the one to play on.
+    const bool adopted = !fresh && recorder->isRunActive() && !recorder->isRunOver();
+    bool leaving = false;
+    long used = 0;
+    std::string ignored;
+    auto frame = [&] {
+        context.platform.runFrames(1);
+        ++used;
+    };
+    auto press = [&](const char* name) {
+        if (pressButton(context, name, &ignored)) {
+            ++used;
+        } else {
+            frame();
+        }
+    };
+    auto ended = [&] { return summary(run, Replay::endName(recorder->getRecording().end)); };
+    while (used < frames) {
+        const bool ours = adopted || recorder->getRunCount() > runsBefore;
+        const bool inProgress = recorder->isRunActive() && !recorder->isRunOver();
+        const std::string top = topName();
+        if (ours && inProgress) {
+            GameScene* scene = GameScene::getCurrent();
+            if (top == "GameScene") {
+                if (bot().wantsTap(scene)) context.platform.postTap(screenCentre(context));
+                frame();
+            } else if (top == "HelpScene") {
+                context.platform.postTap(screenCentre(context));
+                frame();
+            } else if (top == "PauseScene") {
+                press("resume");
+            } else {
+                frame();  // the run's scene on its way in
+            }
+            continue;
+        }
+        if (ours) return ended();
+        // A run of our own is to begin.
+        if (seed) recorder->setNextSeed(*seed);
+        if (inProgress && top == "GameScene") {
+            // Someone else's run: left through the pause dialog (asked for once; it comes
+            // a moment later).
+            if (!leaving) Stage::getInstance()->postBackKey();
+            leaving = true;
+            frame();
+        } else if (top == "HomeScene") {
+            press("play");
+        } else if (top == "GameOverScene" || top == "PauseScene") {
+            press("retry");
+        } else if (top == "HelpScene") {
+            context.platform.postTap(screenCentre(context));
+            frame();
+        } else {
+            frame();
+        }
+    }
+    const bool ours = adopted || recorder->getRunCount() > runsBefore;
+    if (ours && recorder->isRunOver()) return ended();
+    return summary(run, "frame-limit");
+}
+
+bool GameCommands::startReplay(DriverContext& context, const Replay& replay, std::string* error) {
+    const Size visible = context.platform.getVisibleSize();
+    if (visible.width != replay.visibleWidth || visible.height != replay.visibleHeight) {
+        return fail(error, "the replay was recorded on a " + std::to_string(static_cast<int>(replay.visibleWidth)) + "x" +
+                               std::to_string(static_cast<int>(replay.visibleHeight)) +
+                               " screen (design units), this one is " + std::to_string(static_cast<int>(visible.width)) +
+                               "x" + std::to_string(static_cast<int>(visible.height)) +
+                               "; give --size with that shape, e.g. --size " +
+                               std::to_string(static_cast<int>(replay.visibleWidth)) + "x" +
+                               std::to_string(static_cast<int>(replay.visibleHeight)));
+    }
+    // A running play scene must be gone before the new one builds its pools.
+    Stage* stage = Stage::getInstance();
+    while (stage->getSceneStack().size() > 1) stage->popScene();
+    stage->replaceScene(Scene::create());
+    context.platform.runFrames(1);
+
+    RunRecorder::getInstance()->prepareReplay(replay);
+    stage->replaceScene(GameScene::createScene());
+    return true;
+}
+
+bool GameCommands::finishReplay(DriverContext& context, const Replay& replay, std::string& line) {
+    RunRecorder* recorder = RunRecorder::getInstance();
+    // A run left by the player stops where it was left; a game over comes by itself.
+    const long limit = static_cast<long>(replay.frames) + 100000;
+    for (long used = 0; used < limit; ++used) {
+        if (recorder->isRunOver()) break;
+        if (replay.end != Replay::End::GameOver && recorder->getRunFrame() >= replay.frames) break;
+        context.platform.runFrames(1);
+    }
+    const Replay& played = recorder->getRecording();
+    const bool over = recorder->isRunOver();
+    const uint64_t hash = over ? played.endHash : StateHash::compute();
+    const int score = over ? played.score : GameData::getInstance()->getScore();
+    const bool reproduced = score == replay.score && played.frames == replay.frames &&
+                            (over ? Replay::End::GameOver : Replay::End::Left) ==
+                                (replay.end == Replay::End::GameOver ? Replay::End::GameOver : Replay::End::Left) &&
+                            hash == replay.endHash;
+    const std::string hex = StateHash::toHex(hash);
+    std::string text = summary(-1, over ? "gameover" : "left", &hex, &replay);
+    text.insert(text.size() - 1, std::string(",\"reproduced\":") + (reproduced ? "true" : "false"));
+    line = text;
+    return reproduced;
+}
 
 void GameCommands::add(CommandRegistry& commands) {
     commands.add(
@@ -170,16 +383,76 @@ void GameCommands::add(CommandRegistry& commands) {
 
     commands.add("press", "press NAME", CommandRegistry::wordCount(1, 1),
                  [](const Args& args, DriverContext& context, std::string* error) {
-                     Scene* top = Stage::getInstance()->getRunningScene();
-                     MenuItem* button = top ? findButton(top, args[0]) : nullptr;
-                     if (!button) return fail(error, "no button '" + args[0] + "' on the scene on top");
-                     // Through the same path as a finger on it: a tap at its centre.
-                     const Size size = button->getContentSize();
-                     const Vec2 centre = button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-                     context.platform.postTap(centre);
-                     context.platform.runFrames(1);
-                     return true;
+                     return pressButton(context, args[0], error);
                  });
+
+    commands.add(
+        "autoplay", "autoplay FRAMES [SEED]",
+        [](const Args& args, std::string* error) {
+            long frames = 0;
+            uint64_t seed = 0;
+            if ((args.size() == 1 || args.size() == 2) && CommandRegistry::parseCount(args[0], kMaxFrames, frames) &&
+                (args.size() == 1 || parseSeed(args[1], seed))) {
+                return true;
+            }
+            return fail(error, "takes a frame count (0 to " + std::to_string(kMaxFrames) +
+                                   ") and optionally the new run's seed");
+        },
+        [](const Args& args, DriverContext& context, std::string*) {
+            long frames = 0;
+            CommandRegistry::parseCount(args[0], kMaxFrames, frames);
+            std::optional<uint64_t> seed;
+            if (args.size() == 2) {
+                uint64_t value = 0;
+                parseSeed(args[1], value);
+                seed = value;
+            }
+            context.out << autoplay(context, frames, false, seed) << '\n';
+            context.out.flush();
+            return true;
+        });
+
+    commands.add(
+        "runframes", "runframes N",
+        [](const Args& args, std::string* error) {
+            long frame = 0;
+            if (args.size() == 1 && CommandRegistry::parseCount(args[0], kMaxFrames, frame)) return true;
+            return fail(error, "takes a run frame number");
+        },
+        [](const Args& args, DriverContext& context, std::string* error) {
+            long target = 0;
+            CommandRegistry::parseCount(args[0], kMaxFrames, target);
+            RunRecorder* recorder = RunRecorder::getInstance();
+            // Dialogs over the run (the stand-ins of a replay) pass within a few frames.
+            for (long spare = 0; recorder->getRunFrame() < static_cast<uint32_t>(target); ) {
+                if (!recorder->isRunActive() || recorder->isRunOver())
+                    return fail(error, "the run ended at frame " + std::to_string(recorder->getRunFrame()));
+                const uint32_t before = recorder->getRunFrame();
+                context.platform.runFrames(1);
+                spare = recorder->getRunFrame() == before ? spare + 1 : 0;
+                if (spare > 600) return fail(error, "the run stands still at frame " + std::to_string(before));
+            }
+            return true;
+        });
+
+    commands.add(
+        "replay", "replay play FILE | replay save FILE",
+        [](const Args& args, std::string* error) {
+            if (args.size() == 2 && (args[0] == "play" || args[0] == "save")) return true;
+            return fail(error, "takes 'play FILE' or 'save FILE'");
+        },
+        [](const Args& args, DriverContext& context, std::string* error) {
+            if (args[0] == "save") {
+                const Replay run = RunRecorder::getInstance()->snapshot();
+                std::string why;
+                if (!run.save(args[1], &why)) return fail(error, why);
+                return true;
+            }
+            Replay replay;
+            std::string why;
+            if (!Replay::load(args[1], replay, &why)) return fail(error, why);
+            return startReplay(context, replay, error);
+        });
 }
 
 }  // namespace twinstalks

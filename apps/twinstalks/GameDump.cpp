@@ -13,6 +13,8 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SoundManager.h"
+#include "game/autoplay/RunRecorder.h"
+#include "game/autoplay/StateHash.h"
 #include "game/dialogs/OptionScene.h"
 #include "game/missions/Achievement.h"
 #include "game/missions/MyAchievement.h"
@@ -513,9 +515,35 @@ void dialog(JsonWriter& w) {
     w.endObject();
 }
 
+// The recorder's view of the run: its frame, seed and taps, and whether it replays one.
+void run(JsonWriter& w) {
+    RunRecorder* recorder = RunRecorder::getInstance();
+    const Replay& replay = recorder->getRecording();
+    w.beginObject();
+    w.key("active");
+    w.value(recorder->isRunActive());
+    w.key("over");
+    w.value(recorder->isRunOver());
+    w.key("frame");
+    w.value(replay.frames);
+    w.key("seed");
+    w.value(replay.seed);
+    w.key("taps");
+    w.value(replay.countTaps());
+    w.key("playingBack");
+    w.value(recorder->isPlayingBack());
+    w.endObject();
+}
+
 }  // namespace
 
 void GameDump::add(DumpRegistry& dumps) {
+    dumps.add("runFrame", [](JsonWriter& w) { w.value(RunRecorder::getInstance()->getRunFrame()); });
+    dumps.add("stateHash", [](JsonWriter& w) {
+        if (!GameScene::getCurrent()) return w.null();
+        w.value(StateHash::toHex(StateHash::compute()));
+    });
+    dumps.add("run", run);
     dumps.add("gameData", gameData);
     dumps.add("gameScene", gameScene);
     dumps.add("panda", panda);

@@ -8,6 +8,9 @@ namespace twinstalks {
 namespace {
 
 constexpr int MAX_SCREEN_PIXELS = 8192;
+constexpr int MAX_AUTOPLAY_RUNS = 1000000;
+constexpr long MAX_FRAME_LIMIT = 100'000'000;
+constexpr float MAX_ATTRACT_DELAY = 3600;
 
 template <typename T>
 bool readWhole(const std::string& text, T& out) {
@@ -38,8 +41,18 @@ std::string ProgramOptions::usage() {
            "             [--assets DIR] [--store DIR]\n"
            "      plays a script without a window (standard input when FILE is - or not given);\n"
            "      the store is a fresh empty folder unless --store is given\n"
+           "  twinstalks --autoplay [N] [--seed S] [--frame-limit F] [--size WxH] ...\n"
+           "      the bot plays N runs (default 1), run i with the seed S+i, each to its game over\n"
+           "      or F frames (default 216000); one JSON line per run\n"
+           "  twinstalks [--headless] --replay FILE [--script FILE|-]\n"
+           "      plays a recorded run back (last.replay and best.replay are kept next to the\n"
+           "      store); headless it prints how the replayed run ended and exits 1 when it\n"
+           "      differs from the recording; a replay never writes the player's store\n"
+           "  --attract SECONDS   idle time on the title screen before a run plays itself in\n"
+           "                      the window (default 10, 0: never)\n"
            "script lines: frames N | tap [X Y] | back | background | foreground |\n"
-           "              screenshot FILE | dump | # comment\n";
+           "              screenshot FILE | dump | # comment | autoplay FRAMES [SEED] |\n"
+           "              runframes N | replay play FILE | replay save FILE | press NAME | ...\n";
 }
 
 bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& out,
@@ -71,12 +84,37 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
         } else if (option == "--script") {
             if (!next(value) || value.empty()) return fail("--script needs a file (or - for standard input)");
             out.script = value;
+            out.scriptGiven = true;
+        } else if (option == "--autoplay") {
+            int runs = 1;
+            // The count is optional: a following word that is not an option must be one.
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                if (!readWhole(std::string(argv[i + 1]), runs) || runs < 1 || runs > MAX_AUTOPLAY_RUNS)
+                    return fail("--autoplay takes a number of runs from 1 to " + std::to_string(MAX_AUTOPLAY_RUNS));
+                ++i;
+            }
+            out.autoplayRuns = runs;
+            out.headless = true;
+        } else if (option == "--frame-limit") {
+            long frames = -1;
+            if (!next(value) || !readWhole(value, frames) || frames < 1 || frames > MAX_FRAME_LIMIT)
+                return fail("--frame-limit needs a frame count from 1 to " + std::to_string(MAX_FRAME_LIMIT));
+            out.frameLimit = frames;
+        } else if (option == "--replay") {
+            if (!next(value) || value.empty()) return fail("--replay needs a replay file");
+            out.replay = value;
+        } else if (option == "--attract") {
+            float seconds = -1;
+            if (!next(value) || !readWhole(value, seconds) || !(seconds >= 0) || seconds > MAX_ATTRACT_DELAY)
+                return fail("--attract needs a number of seconds from 0 to 3600");
+            out.attractDelay = seconds;
         } else if (option == "--seed") {
             uint64_t seed = 0;
             if (!next(value) || !readWhole(value, seed))
                 return fail("--seed needs a whole number from 0 to 18446744073709551615");
             out.seed = seed;
         } else if (option == "--size") {
+            out.sizeGiven = true;
             if (!next(value) || !readSize(value, out.pixelsWide, out.pixelsHigh))
                 return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 480x800 (1 to " +
                             std::to_string(MAX_SCREEN_PIXELS) + " each)");
@@ -96,6 +134,8 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
             return fail("unknown option '" + option + "'");
         }
     }
+    if (out.autoplayRuns && !out.replay.empty()) return fail("--autoplay and --replay do not go together");
+    if (out.autoplayRuns && out.scriptGiven) return fail("--autoplay plays by itself: it takes no --script");
     return true;
 }
 

@@ -10,6 +10,8 @@ namespace twinstalks {
 //   twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound]
 //              [--screenshot-after N FILE] [--frames N]                      desktop window
 //   twinstalks --headless [--script FILE|-] [--size WxH] [--assets DIR] ...   automation
+//   twinstalks --autoplay [N] [--seed S] [--frame-limit F]                    the bot, headless
+//   twinstalks [--headless] --replay FILE                                    a recorded run
 struct ProgramOptions {
     bool help = false;
     bool headless = false;
@@ -17,8 +19,14 @@ struct ProgramOptions {
     std::optional<std::string> store;
     std::optional<uint64_t> seed;
     std::string script = "-";       // "-": standard input
+    bool scriptGiven = false;
+    std::optional<int> autoplayRuns;  // --autoplay: that many runs, run i seeded S + i
+    long frameLimit = 216000;       // frames per --autoplay run (one hour of game time)
+    std::string replay;             // --replay FILE
+    float attractDelay = 10;        // desktop: idle seconds on the title before it plays itself
     int pixelsWide = 480;           // headless screen
     int pixelsHigh = 800;
+    bool sizeGiven = false;
     bool sound = true;
     long screenshotAfter = -1;      // desktop: save a frame and stop
     std::string screenshotFile;

@@ -1,6 +1,8 @@
 // The Twin Stalks program: the game in a window, or headless under a script (automation,
 // tests, bots). Errors go to standard error with what is wrong; dump lines to standard output.
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -17,16 +19,23 @@
 #include "apps/twinstalks/BootApplication.h"
 #include "host/desktop/DesktopHost.h"
 #include "apps/twinstalks/DriverExtensions.h"
+#include "apps/twinstalks/GameCommands.h"
 #include "apps/twinstalks/ProgramOptions.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Random.h"
+#include "engine/core/Stage.h"
 #include "engine/core/Store.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "game/app/HomeScene.h"
+#include "game/autoplay/Replay.h"
+#include "game/autoplay/RunRecorder.h"
+#include "game/play/GameScene.h"
 
 namespace {
 
 using namespace twinstalks;
+using engine::Stage;
 
 constexpr int EXIT_USAGE = 2;
 constexpr const char* PROGRAM = "twinstalks";
@@ -43,6 +52,82 @@ std::string desktopStoreFolder() {
         return std::string(home) + "/.local/share/twinstalks";
     return ".twinstalks";
 }
+
+// The desktop program keeps the last run and the best run next to the store.
+constexpr const char* LAST_REPLAY = "last.replay";
+constexpr const char* BEST_REPLAY = "best.replay";
+
+void keepRuns(const std::string& folder) {
+    RunRecorder::getInstance()->setOnRunFinished([folder](const Replay& run) {
+        if (run.frames == 0) return;
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        const std::string last = folder + "/" + LAST_REPLAY;
+        const std::string best = folder + "/" + BEST_REPLAY;
+        std::string error;
+        if (!run.save(last, &error)) complain("warning: " + error);
+        Replay previous;
+        if (!Replay::load(best, previous) || run.score > previous.score) {
+            if (!run.save(best, &error)) complain("warning: " + error);
+        }
+    });
+}
+
+// The desktop loop gives the stage measured frame times, which no replay can repeat. Unless the
+// display runs clearly faster than the frame interval (a 120 Hz screen with vsync), every frame
+// is given the interval itself, by the stage's rule for the first frame after a restart: vsync's
+// jitter, a slow first frame and a hiccup now and then cost a moment of slow motion, not the
+// replay. On a faster display the measured times stand and the run is marked as uneven.
+class EvenFrames {
+public:
+    static void start() { Stage::getInstance()->performInFrameThread(tick); }
+
+private:
+    static constexpr double AVERAGING = 0.05;    // weight of the newest frame
+    static constexpr double FAST_FRACTION = 0.8;  // an average below this part of the interval
+
+    static void tick() {
+        using Clock = std::chrono::steady_clock;
+        static Clock::time_point previous = Clock::now();
+        static double average = 0;
+        const Clock::time_point now = Clock::now();
+        const double measured = std::chrono::duration<double>(now - previous).count();
+        previous = now;
+        Stage* stage = Stage::getInstance();
+        if (stage->isAnimating()) {
+            const double interval = stage->getAnimationInterval();
+            if (average == 0) average = interval;
+            average += AVERAGING * (std::min(measured, 2 * interval) - average);
+            if (average >= FAST_FRACTION * interval) {
+                stage->startAnimation();
+            } else if (RunRecorder* recorder = RunRecorder::getInstance();
+                       recorder->isRunActive() && !recorder->isRunOver()) {
+                recorder->markUnevenFrames();
+            }
+        }
+        stage->performInFrameThread(tick);
+    }
+};
+
+// The window replay: the view takes the recorded screen's shape before the game makes its own,
+// and the title screen is skipped for the recorded run.
+class ReplayApplication : public BootApplication {
+public:
+    explicit ReplayApplication(Replay replay) : replay(std::move(replay)) {}
+    bool applicationDidFinishLaunching() override {
+        Stage* stage = Stage::getInstance();
+        // In design units: a window of whole pixels whose shape gives exactly the recorded height.
+        stage->setView(engine::View::createWithRect("Twin Stalks",
+                                                    engine::Rect(0, 0, replay.visibleWidth, replay.visibleHeight)));
+        if (!BootApplication::applicationDidFinishLaunching()) return false;
+        RunRecorder::getInstance()->prepareReplay(replay);
+        stage->replaceScene(GameScene::createScene());
+        return true;
+    }
+
+private:
+    Replay replay;
+};
 
 bool readScript(const std::string& file, std::string& text, std::string& source) {
     if (file == "-") {
@@ -61,8 +146,15 @@ bool readScript(const std::string& file, std::string& text, std::string& source)
 
 int runHeadless(const ProgramOptions& options) {
     std::string text, source;
-    if (!readScript(options.script, text, source))
+    // --autoplay and --replay play by themselves; a script then only comes when asked for.
+    const bool wantsScript = options.scriptGiven || (!options.autoplayRuns && options.replay.empty());
+    if (wantsScript && !readScript(options.script, text, source))
         return complain("cannot read the script '" + options.script + "'", EXIT_USAGE);
+    Replay replay;
+    if (!options.replay.empty()) {
+        std::string why;
+        if (!Replay::load(options.replay, replay, &why)) return complain(why, EXIT_USAGE);
+    }
 
     engine::HeadlessPlatform platform;
     CommandRegistry commands;
@@ -87,22 +179,62 @@ int runHeadless(const ProgramOptions& options) {
     engine::HeadlessPlatform::Options screen;
     screen.pixelsWide = options.pixelsWide;
     screen.pixelsHigh = options.pixelsHigh;
+    if (!options.replay.empty() && !options.sizeGiven) {
+        // The recorded screen's shape, at its design width.
+        screen.pixelsWide = static_cast<int>(replay.visibleWidth);
+        screen.pixelsHigh = static_cast<int>(replay.visibleHeight);
+    }
     screen.drawing = script.uses("screenshot");
     if (!platform.launch(app, screen, &error)) return complain(error);
 
     DriverContext context{platform, dumps, std::cout};
+    if (options.autoplayRuns) {
+        const uint64_t first = options.seed.value_or(0);
+        for (int run = 0; run < *options.autoplayRuns; ++run) {
+            std::cout << GameCommands::autoplay(context, options.frameLimit, true, first + run, run) << '\n';
+            std::cout.flush();
+        }
+        return EXIT_SUCCESS;
+    }
+    if (!options.replay.empty()) {
+        if (!GameCommands::startReplay(context, replay, &error)) return complain(options.replay + ": " + error);
+        if (!options.scriptGiven) {
+            std::string line;
+            const bool reproduced = GameCommands::finishReplay(context, replay, line);
+            std::cout << line << '\n';
+            std::cout.flush();
+            if (reproduced) return EXIT_SUCCESS;
+            return complain(options.replay + ": the replayed run did not end as the recorded one did" +
+                            std::string((replay.flags & Replay::FLAG_UNEVEN_FRAMES)
+                                            ? " (it was recorded with uneven frame times)"
+                                            : ""));
+        }
+    }
     if (!script.run(commands, context, &error)) return complain(error);
     std::cout.flush();
     return EXIT_SUCCESS;
 }
 
 int runDesktop(const ProgramOptions& options) {
-    engine::Store::getInstance()->open(options.store ? *options.store : desktopStoreFolder());
+    const std::string folder = options.store ? *options.store : desktopStoreFolder();
+    Replay replay;
+    if (!options.replay.empty()) {
+        std::string why;
+        if (!Replay::load(options.replay, replay, &why)) return complain(why, EXIT_USAGE);
+        if (replay.flags & Replay::FLAG_UNEVEN_FRAMES)
+            complain("warning: " + options.replay + " was recorded with uneven frame times; it may not play back exactly");
+    }
+    engine::Store::getInstance()->open(folder);
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(now)));
     installDesktopHost();
+    HomeScene::setAttractDelay(options.attractDelay);
+    keepRuns(folder);
+    EvenFrames::start();
 
-    BootApplication app;
+    BootApplication normal;
+    ReplayApplication replaying(replay);
+    engine::Application& app = options.replay.empty() ? static_cast<engine::Application&>(normal) : replaying;
     engine::DesktopPlatform platform;
     engine::DesktopPlatform::Options window;
     window.sound = options.sound;
@@ -111,6 +243,7 @@ int runDesktop(const ProgramOptions& options) {
     window.quitAfterFrames = options.quitAfter;
     std::string error;
     const auto result = platform.run(app, window, &error);
+    RunRecorder::getInstance()->leaveRun();  // a run still on when the window closed is kept too
     for (const std::string& warning : platform.getWarnings()) complain("warning: " + warning);
     switch (result) {
         case engine::DesktopPlatform::Result::Finished:

@@ -2,10 +2,14 @@
 
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/core/Stage.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SoundManager.h"
 #include "game/app/UI.h"
+#include "game/autoplay/AttractOverlay.h"
+#include "game/autoplay/RunRecorder.h"
+#include "game/autoplay/ScratchStore.h"
 #include "game/dialogs/HighscoreScene.h"
 #include "game/dialogs/OptionScene.h"
 #include "game/play/GameScene.h"
@@ -18,7 +22,18 @@ constexpr const char* kClick = "click.mp3";
 constexpr float kTitleMusicVolume = 1.0f;
 constexpr float kStripY = 10;
 
+float gAttractDelay = 0;
+// While the attract run plays: the player's store waits here, and so does the first-play flag
+// (the attract run shows no help page, the player's first run still does).
+ScratchStore gAttractStore;
+bool gPlayerFirstPlay = true;
+bool gKeepingRuns = true;
+
 }  // namespace
+
+void HomeScene::setAttractDelay(float seconds) { gAttractDelay = seconds > 0 ? seconds : 0; }
+float HomeScene::getAttractDelay() { return gAttractDelay; }
+bool HomeScene::isAttractRunning() { return gAttractStore.isActive(); }
 
 Scene* HomeScene::createScene() {
     Scene* scene = Scene::create();
@@ -77,7 +92,53 @@ bool HomeScene::init() {
 
 void HomeScene::onEnter() {
     Layer::onEnter();
+    // Back from the attract run (its play scene is gone by now): the player's own values again.
+    endAttract();
     SoundManager::sharedSoundManager()->setVolumeMusic(kTitleMusicVolume);
+    idleTime = 0;
+    scheduleUpdate();
+    // Any touch keeps the title screen awake; the buttons still take theirs.
+    touchListener = TouchListener::create();
+    touchListener->setSwallowTouches(false);
+    touchListener->onTouchBegan = [this](Touch*) {
+        idleTime = 0;
+        return false;
+    };
+    TouchDispatcher::getInstance()->addListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void HomeScene::onExit() {
+    Layer::onExit();
+    unscheduleUpdate();
+    if (touchListener) {
+        TouchDispatcher::getInstance()->removeListener(touchListener);
+        touchListener = nullptr;
+    }
+}
+
+void HomeScene::update(float dt) {
+    if (gAttractDelay <= 0) return;
+    idleTime += dt;
+    if (idleTime >= gAttractDelay) startAttract();
+}
+
+void HomeScene::startAttract() {
+    if (gAttractStore.isActive()) return;
+    idleTime = 0;
+    gPlayerFirstPlay = GameScene::isFirstPlay();
+    GameScene::setFirstPlay(false);
+    gAttractStore.begin();
+    gKeepingRuns = RunRecorder::getInstance()->isKeeping();
+    RunRecorder::getInstance()->setKeeping(false);
+    Stage::getInstance()->replaceScene(
+        AttractOverlay::createScene([] { Stage::getInstance()->replaceScene(HomeScene::createScene()); }));
+}
+
+void HomeScene::endAttract() {
+    if (!gAttractStore.isActive()) return;
+    gAttractStore.end();
+    GameScene::setFirstPlay(gPlayerFirstPlay);
+    RunRecorder::getInstance()->setKeeping(gKeepingRuns);
 }
 
 void HomeScene::onPlay() {

@@ -98,7 +98,7 @@ bool AutoPlayer::wantsTap(GameScene* scene) {
         quietFrames = std::max(0, static_cast<int>((0.5f - panda->getRecoveryTimer()) / step));
     }
 
-    observe(scene);
+    observe();
     if (tracks.empty()) return false;
 
     ++stamp;
@@ -115,13 +115,12 @@ bool AutoPlayer::wantsTap(GameScene* scene) {
     return leapBest;
 }
 
-void AutoPlayer::observe(GameScene* scene) {
+void AutoPlayer::observe() {
     tracks.clear();
     boxStore.clear();
     if (static_cast<int>(inBand.size()) < frames) inBand.resize(frames);
     for (int f = 0; f < frames; ++f) inBand[f].clear();
     const float W = Stage::getInstance()->getVisibleSize().width;
-    (void)scene;
 
     if (PoolEnemy* enemies = PoolEnemy::getInstance()) {
         for (const auto& enemy : enemies->getListOnLive()) {

@@ -53,7 +53,7 @@ private:
         int reward = 0;
     };
 
-    void observe(GameScene* scene);
+    void observe();
     void addTrack(Role role, int reward, const std::vector<engine::Rect>& path);
     const engine::Rect* boxAt(const Track& track, int frame) const;
     int plan(int frame, bool left, int protection, uint64_t gone, bool* leapBest);

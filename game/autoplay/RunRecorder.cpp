@@ -47,11 +47,24 @@ void RunRecorder::reset() {
     keeping = true;
     keepThisRun = true;
     ended = false;
+    replayStore = ScratchStore();  // forgotten, not restored: the store in use stays
 }
 
 void RunRecorder::playNext(const Replay& replay) {
     armed = replay;
     nextSeed.reset();
+}
+
+void RunRecorder::prepareReplay(const Replay& replay) {
+    ScratchStore::Values values = Store::getInstance()->getValues();
+    values.erase(GameData::KEY_HIGH_SCORE);
+    values.erase(MyAchievement::KEY);
+    if (replay.bestScore >= 0) values[GameData::KEY_HIGH_SCORE] = Store::Value{false, replay.bestScore};
+    if (replay.lastMission >= 0) values[MyAchievement::KEY] = Store::Value{false, replay.lastMission};
+    replayStore.begin(values);
+    GameScene::setFirstPlay(false);  // the help page's time is in the replay
+    keeping = false;
+    playNext(replay);
 }
 
 void RunRecorder::beginRun(GameScene* scene) {
@@ -120,6 +133,15 @@ void RunRecorder::continuePlayback() {
             return;
         }
     }
+}
+
+Replay RunRecorder::snapshot() const {
+    Replay now = current;
+    if (active && !ended) {
+        now.score = GameData::getInstance()->getScore();
+        now.endHash = StateHash::compute();
+    }
+    return now;
 }
 
 void RunRecorder::onSuspend(GameScene* scene) {

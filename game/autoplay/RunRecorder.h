@@ -6,6 +6,7 @@
 
 #include "game/autoplay/Replay.h"
 #include "game/autoplay/RunStats.h"
+#include "game/autoplay/ScratchStore.h"
 
 class GameScene;
 namespace engine { class Touch; }
@@ -36,6 +37,8 @@ public:
     void onSuspend(GameScene* scene);
     void onGameOver(GameScene* scene);
     void endRun(GameScene* scene);
+    // The program is closing with a run in progress: it ends here, as if its scene went.
+    void leaveRun() { finish(Replay::End::Left); }
     // Posts what is due at this frame of a replay (the stand-in for a dialog calls it when it
     // has gone).
     void continuePlayback();
@@ -47,6 +50,11 @@ public:
     // The next run plays `replay` back. The run's start (stored best score, mission position,
     // screen size) is the caller's to set up.
     void playNext(const Replay& replay);
+    // Everything for the next run to play `replay` back, but the play scene: a store in memory
+    // holding the replay's best score and mission position (the player's store is never
+    // written by a replay), no help page, the run not kept. The caller then builds the play
+    // scene, with no other play scene alive.
+    void prepareReplay(const Replay& replay);
     // Runs begun while this is off are not handed to the finished-run listener (attract mode,
     // replays).
     void setKeeping(bool keep) { keeping = keep; }
@@ -66,6 +74,8 @@ public:
     uint32_t getRunFrame() const { return current.frames; }
     // The run in progress, or the last one.
     const Replay& getRecording() const { return current; }
+    // The recording as of now: a run in progress with its score and state hash of this moment.
+    Replay snapshot() const;
     const RunStats& getStats() const { return stats; }
     // The frames the replay being played covers (0 when none).
     uint32_t getPlaybackFrames() const { return playback ? playback->frames : 0; }
@@ -88,4 +98,5 @@ private:
     bool ended = false;
     uint64_t runCount = 0;
     Listener onRunFinished;
+    ScratchStore replayStore;
 };
