@@ -1,5 +1,7 @@
 #include "game/autoplay/RunRecorder.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "engine/core/Store.h"
@@ -95,8 +97,9 @@ void RunRecorder::beginRun(GameScene* scene) {
     current.seed = seed;
     current.visibleWidth = visible.width;
     current.visibleHeight = visible.height;
-    current.bestScore = store->getIntegerForKey(GameData::KEY_HIGH_SCORE, -1);
-    current.lastMission = store->getIntegerForKey(MyAchievement::KEY, -1);
+    // Below -1 only a hand-edited store goes; the game reads any of those as none.
+    current.bestScore = std::max(-1, store->getIntegerForKey(GameData::KEY_HIGH_SCORE, -1));
+    current.lastMission = std::max(-1, store->getIntegerForKey(MyAchievement::KEY, -1));
     keepThisRun = keeping && !playback;
     stats.begin(current.lastMission);
     // Taps that reached the play scene before its first step arrive in its first frame.

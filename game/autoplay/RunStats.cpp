@@ -37,6 +37,10 @@ const char* RunStats::kindName(int kind) {
     return kind >= 0 && kind < KINDS ? names[kind] : "unknown";
 }
 
+namespace {
+constexpr size_t kListRoom = 64;
+}  // namespace
+
 void RunStats::begin(int lastMission) {
     finish();
     kills.fill(0);
@@ -47,6 +51,10 @@ void RunStats::begin(int lastMission) {
     firstMission = lastMission;
     missionsCompleted = 0;
     score = 0;
+    // Room for a busy screen up front, so that observing the lists never allocates mid-run.
+    for (auto* list : {&enemies, &enemiesNow}) list->reserve(kListRoom);
+    for (auto* list : {&melons, &melonsNow}) list->reserve(kListRoom);
+    for (auto* list : {&items, &itemsNow}) list->reserve(kListRoom);
 }
 
 void RunStats::observe() {
