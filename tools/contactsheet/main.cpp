@@ -8,15 +8,14 @@
 // Reading a sheet also checks it: a frame outside its texture or canvas is an error.
 
 #include "BitmapFontPreview.h"
+#include "CommandLine.h"
 #include "ContactSheet.h"
 #include "PlistSheet.h"
 #include "PngFile.h"
 #include "TextRenderer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,47 +37,28 @@ struct Arguments {
     std::vector<fs::path> fonts;
 };
 
-[[noreturn]] void usage(const std::string& problem)
-{
-    std::cerr << "contactsheet: " << problem << "\n"
-              << "usage: contactsheet --font TTF --out FILE [--width PX] [--max-preview PX] [--split] "
-                 "[--images-dir DIR]... SHEET.plist... [FONT.fnt...] [IMAGE.png...]\n";
-    std::exit(2);
-}
+const char* const kUsage = "contactsheet --font TTF --out FILE [--width PX] [--max-preview PX] [--split] "
+                           "[--images-dir DIR]... SHEET.plist... [FONT.fnt...] [IMAGE.png...]";
 
-int parseInt(const std::string& option, const std::string& text, int low, int high)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        usage(option + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-    return value;
-}
-
-Arguments parse(int argc, char** argv)
+Arguments parse(CommandLine& commandLine)
 {
     Arguments args;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                usage(arg + " needs a value");
-            return argv[++i];
-        };
+    while (commandLine.next()) {
+        const std::string& arg = commandLine.argument();
         if (arg == "--font")
-            args.fontFile = value();
+            args.fontFile = commandLine.value();
         else if (arg == "--out")
-            args.out = value();
+            args.out = commandLine.value();
         else if (arg == "--width")
-            args.width = parseInt(arg, value(), 256, 16384);
+            args.width = commandLine.intValue(256, 16384);
         else if (arg == "--max-preview")
-            args.maxPreview = parseInt(arg, value(), 16, 4096);
+            args.maxPreview = commandLine.intValue(16, 4096);
         else if (arg == "--images-dir")
-            args.imageDirs.emplace_back(value());
+            args.imageDirs.emplace_back(commandLine.value());
         else if (arg == "--split")
             args.split = true;
-        else if (arg.starts_with("--"))
-            usage("unknown option " + arg);
+        else if (commandLine.isOption())
+            commandLine.fail("unknown option " + arg);
         else if (fs::path(arg).extension() == ".plist")
             args.sheets.emplace_back(arg);
         else if (fs::path(arg).extension() == ".fnt")
@@ -86,12 +66,12 @@ Arguments parse(int argc, char** argv)
         else if (fs::path(arg).extension() == ".png")
             args.images.emplace_back(arg);
         else
-            usage(arg + " is not a .plist sheet, a .fnt font or a .png image");
+            commandLine.fail(arg + " is not a .plist sheet, a .fnt font or a .png image");
     }
     if (args.fontFile.empty() || args.out.empty())
-        usage("--font and --out are required");
+        commandLine.fail("--font and --out are required");
     if (args.sheets.empty() && args.fonts.empty() && args.images.empty() && args.imageDirs.empty())
-        usage("nothing to show: give sheets and/or images");
+        commandLine.fail("nothing to show: give sheets and/or images");
     return args;
 }
 
@@ -101,8 +81,9 @@ std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_st
 
 int main(int argc, char** argv)
 {
-    const Arguments args = parse(argc, argv);
-    try {
+    CommandLine commandLine("contactsheet", kUsage, argc, argv);
+    const Arguments args = parse(commandLine);
+    return commandLine.run([&] {
         std::vector<ContactSheet::Section> sections;
         for (const fs::path& plist : args.sheets) {
             const PlistSheet sheet = PlistSheet::load(plist);
@@ -174,9 +155,5 @@ int main(int argc, char** argv)
                 PngFile::write(file, layout.compose({sections[i]}));
             }
         }
-    } catch (const std::exception& failure) {
-        std::cerr << "contactsheet: error: " << failure.what() << "\n";
-        return 1;
-    }
-    return 0;
+    });
 }

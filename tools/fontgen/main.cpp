@@ -2,16 +2,16 @@
 //   fontgen --ttf FILE --size PX --chars CHARSFILE --out OUTDIR/NAME   -> NAME.fnt, NAME.png
 
 #include "BitmapFont.h"
+#include "CommandLine.h"
 #include "FontRasterizer.h"
 #include "GlyphSet.h"
 #include "PngFile.h"
 #include "SheetPacker.h"
+#include "TextFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,71 +30,54 @@ struct Arguments {
     std::string name;
 };
 
-[[noreturn]] void usage(const std::string& problem)
-{
-    std::cerr << "fontgen: " << problem << "\n"
-              << "usage: fontgen --ttf FILE --size PX --chars CHARSFILE --out OUTDIR/NAME\n";
-    std::exit(2);
-}
+const char* const kUsage = "fontgen --ttf FILE --size PX --chars CHARSFILE --out OUTDIR/NAME";
 
-Arguments parse(int argc, char** argv)
+Arguments parse(CommandLine& commandLine)
 {
     Arguments args;
     fs::path out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc)
-            usage(arg.starts_with("--") ? arg + " needs a value" : "unexpected argument " + arg);
-        const std::string value = argv[++i];
+    while (commandLine.next()) {
+        const std::string arg = commandLine.argument();
+        // Every argument comes with a value, so a lone last one is either short of its value
+        // or does not belong there at all.
+        if (!commandLine.hasValue())
+            commandLine.fail(commandLine.isOption() ? arg + " needs a value" : "unexpected argument " + arg);
+        const std::string value = commandLine.value();
         if (arg == "--ttf") {
             args.fontFile = value;
         } else if (arg == "--size") {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), args.size);
-            if (error != std::errc() || end != value.data() + value.size() || args.size < 4 || args.size > 512)
-                usage("--size needs a pixel size from 4 to 512");
+            const std::optional<int> size = CommandLine::parseInt(value, 4, 512);
+            if (!size)
+                commandLine.fail("--size needs a pixel size from 4 to 512");
+            args.size = *size;
         } else if (arg == "--chars") {
             args.charsFile = value;
         } else if (arg == "--out") {
             out = value;
         } else {
-            usage("unknown option " + arg);
+            commandLine.fail("unknown option " + arg);
         }
     }
     if (args.fontFile.empty() || args.size == 0 || args.charsFile.empty() || out.empty())
-        usage("--ttf, --size, --chars and --out are all required");
+        commandLine.fail("--ttf, --size, --chars and --out are all required");
     args.name = out.filename().string();
     const bool plainName = !args.name.empty() && args.name != "." && args.name != ".."
         && std::all_of(args.name.begin(), args.name.end(), [](char c) {
                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
            });
     if (!plainName)
-        usage("--out must end in a plain font name (letters, digits, '_' or '-'), e.g. build/assets/pandafont");
+        commandLine.fail("--out must end in a plain font name (letters, digits, '_' or '-'), e.g. build/assets/pandafont");
     args.outDir = out.parent_path().empty() ? fs::path(".") : out.parent_path();
     return args;
-}
-
-void writeText(const fs::path& path, const std::string& text)
-{
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.flush();
-        if (!file)
-            throw std::runtime_error(temporary.string() + ": cannot write");
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error)
-        throw std::runtime_error(path.string() + ": cannot replace: " + error.message());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const Arguments args = parse(argc, argv);
-    try {
+    CommandLine commandLine("fontgen", kUsage, argc, argv);
+    const Arguments args = parse(commandLine);
+    return commandLine.run([&] {
         const GlyphSet glyphSet = GlyphSet::fromFile(args.charsFile);
         const FontRasterizer rasterizer(args.fontFile, args.size);
 
@@ -153,10 +136,6 @@ int main(int argc, char** argv)
         if (error)
             throw std::runtime_error(args.outDir.string() + ": cannot create folder: " + error.message());
         PngFile::write(args.outDir / font.pageFile, page.texture);
-        writeText(args.outDir / (args.name + ".fnt"), font.toText());
-    } catch (const std::exception& failure) {
-        std::cerr << "fontgen: error: " << failure.what() << "\n";
-        return 1;
-    }
-    return 0;
+        TextFile::write(args.outDir / (args.name + ".fnt"), font.toText());
+    });
 }

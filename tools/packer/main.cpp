@@ -2,19 +2,16 @@
 //   packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--no-rotate] [--no-trim] INPUT_DIR
 // Frame names are paths relative to INPUT_DIR ("panclimb_1.png", "hero/idle_0.png").
 
+#include "CommandLine.h"
 #include "PlistWriter.h"
 #include "PngFile.h"
 #include "SheetPacker.h"
+#include "TextFile.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -29,22 +26,8 @@ struct Arguments {
     SheetPacker::Options options;
 };
 
-[[noreturn]] void usage(const std::string& problem)
-{
-    std::cerr << "packer: " << problem << "\n"
-              << "usage: packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--no-rotate] [--no-trim] "
-                 "INPUT_DIR\n";
-    std::exit(2);
-}
-
-int parseInt(const std::string& option, const std::string& text, int low, int high)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        usage(option + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-    return value;
-}
+const char* const kUsage
+    = "packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--no-rotate] [--no-trim] INPUT_DIR";
 
 bool validSheetName(const std::string& name)
 {
@@ -54,40 +37,35 @@ bool validSheetName(const std::string& name)
     });
 }
 
-Arguments parse(int argc, char** argv)
+Arguments parse(CommandLine& commandLine)
 {
     Arguments args;
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                usage(arg + " needs a value");
-            return argv[++i];
-        };
+    while (commandLine.next()) {
+        const std::string& arg = commandLine.argument();
         if (arg == "--name")
-            args.name = value();
+            args.name = commandLine.value();
         else if (arg == "--out")
-            args.outDir = value();
+            args.outDir = commandLine.value();
         else if (arg == "--padding")
-            args.options.padding = parseInt(arg, value(), 0, 64);
+            args.options.padding = commandLine.intValue(0, 64);
         else if (arg == "--max-size")
-            args.options.maxSize = parseInt(arg, value(), 1, 16384);
+            args.options.maxSize = commandLine.intValue(1, 16384);
         else if (arg == "--no-rotate")
             args.options.allowRotation = false;
         else if (arg == "--no-trim")
             args.options.trim = false;
-        else if (arg.starts_with("--"))
-            usage("unknown option " + arg);
+        else if (commandLine.isOption())
+            commandLine.fail("unknown option " + arg);
         else
             positional.push_back(arg);
     }
     if (!validSheetName(args.name))
-        usage("--name must be 1-64 letters, digits, '_' or '-'");
+        commandLine.fail("--name must be 1-64 letters, digits, '_' or '-'");
     if (args.outDir.empty())
-        usage("--out is required");
+        commandLine.fail("--out is required");
     if (positional.size() != 1)
-        usage("exactly one INPUT_DIR is required");
+        commandLine.fail("exactly one INPUT_DIR is required");
     args.inputDir = positional.front();
     return args;
 }
@@ -124,28 +102,13 @@ std::vector<SheetPacker::Source> readSources(const fs::path& inputDir)
     return sorted;
 }
 
-void writeText(const fs::path& path, const std::string& text)
-{
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-            throw std::runtime_error(temporary.string() + ": cannot write");
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error)
-        throw std::runtime_error(path.string() + ": cannot replace: " + error.message());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const Arguments args = parse(argc, argv);
-    try {
+    CommandLine commandLine("packer", kUsage, argc, argv);
+    const Arguments args = parse(commandLine);
+    return commandLine.run([&] {
         const auto sources = readSources(args.inputDir);
         const auto sheet = SheetPacker(args.options).pack(args.name, sources);
         std::error_code error;
@@ -154,10 +117,6 @@ int main(int argc, char** argv)
             throw std::runtime_error(args.outDir.string() + ": cannot create folder: " + error.message());
         const std::string textureName = args.name + ".png";
         PngFile::write(args.outDir / textureName, sheet.texture);
-        writeText(args.outDir / (args.name + ".plist"), PlistWriter::write(sheet, textureName));
-    } catch (const std::exception& failure) {
-        std::cerr << "packer: error: " << failure.what() << "\n";
-        return 1;
-    }
-    return 0;
+        TextFile::write(args.outDir / (args.name + ".plist"), PlistWriter::write(sheet, textureName));
+    });
 }

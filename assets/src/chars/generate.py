@@ -7,19 +7,18 @@ writes WORK/frames/chars/<frame name> (full canvas, transparent background) for 
 forms, the shield, every enemy and the watermelon. The pictures are SVG text rendered with
 rsvg-convert; the same sources give the same files.
 """
-import argparse
 import os
-import shutil
-import subprocess
 import sys
-from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                '..', 'common')))
 
 import enemies  # noqa: E402
 import obstacles  # noqa: E402
 import panda  # noqa: E402
+from render import command_line, convert, find_rsvg, parallel  # noqa: E402
 
 
 def all_frames():
@@ -34,22 +33,20 @@ def render(rsvg, svg_text, target, keep_svg):
     if keep_svg:
         with open(target[:-4] + '.svg', 'w', encoding='utf-8') as f:
             f.write(svg_text)
-    result = subprocess.run([rsvg, '--format=png', '--output', target],
-                            input=svg_text.encode('utf-8'), capture_output=True)
-    if result.returncode != 0 or not os.path.isfile(target):
-        message = result.stderr.decode('utf-8', 'replace').strip()
-        return f'{os.path.basename(target)}: rsvg-convert failed ({result.returncode}): {message}'
-    return None
+    failure = convert(rsvg, target, svg_text=svg_text)
+    if failure is None:
+        return None
+    code, message = failure
+    return f'{os.path.basename(target)}: rsvg-convert failed ({code}): {message}'
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--out', required=True, help='work folder (frames go to frames/chars)')
+    parser = command_line(__doc__.splitlines()[0], 'work folder (frames go to frames/chars)')
     parser.add_argument('--only', default='', help='only frames whose name starts with this')
     parser.add_argument('--keep-svg', action='store_true', help='also write the SVG sources')
     args = parser.parse_args()
 
-    rsvg = shutil.which('rsvg-convert')
+    rsvg = find_rsvg()
     if not rsvg:
         print('error: rsvg-convert not found; install the Debian package librsvg2-bin',
               file=sys.stderr)
@@ -66,10 +63,8 @@ def main():
     except Exception as error:  # a drawing bug: say which and stop
         print(f'error: drawing the character frames failed: {error!r}', file=sys.stderr)
         return 1
-    with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-        jobs = [pool.submit(render, rsvg, text, os.path.join(target_dir, name), args.keep_svg)
-                for name, text in frames]
-        errors = [e for e in (job.result() for job in jobs) if e]
+    errors = parallel(lambda frame: render(rsvg, frame[1], os.path.join(target_dir, frame[0]),
+                                           args.keep_svg), frames)
     for error in errors:
         print(f'error: {error}', file=sys.stderr)
     return 1 if errors else 0

@@ -115,7 +115,7 @@ def menu_strip(right):
     body = f'<g transform="translate({w},0) scale(-1,1)">' if right else '<g>'
     inner = Svg(w, h)
     inner.defs = svg.defs
-    inner._next = 100
+    inner.next_id = 100
     # Grass mound under a lying bamboo pole, leaves sprouting at its cut end.
     grass = inner.linear([(0, '#9ad84a'), (1, '#3f8a1c')])
     mound = (f'M-10 {h} L-10 34 C40 22 120 24 170 30 C200 34 222 40 236 54 L236 {h} Z')

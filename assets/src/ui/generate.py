@@ -7,21 +7,20 @@ writes WORK/frames/ui/<frame>.png, WORK/frames/ui2/<frame>.png and WORK/images/<
 keeping the SVG it rendered from under WORK/svg/ui/. Output depends only on these sources,
 the Comfortaa font and rsvg-convert.
 """
-import argparse
-import concurrent.futures
 import os
-import shutil
-import subprocess
 import sys
 
 # Keep the source folder free of bytecode caches.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                '..', 'common')))
 
 import boards  # noqa: E402
 import buttons  # noqa: E402
 import pictures  # noqa: E402
 import texts  # noqa: E402
+from render import command_line, run  # noqa: E402
 
 
 def collect():
@@ -46,52 +45,16 @@ def collect():
     return jobs
 
 
-def render(tool, svg_path, png_path):
-    result = subprocess.run([tool, '--format=png', '--output', png_path, svg_path],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    if result.returncode != 0 or not os.path.exists(png_path):
-        return f'{svg_path}: rsvg-convert failed: {result.stderr.strip() or result.returncode}'
-    return None
-
-
 def main():
-    parser = argparse.ArgumentParser(description='Draw the interface pictures.')
-    parser.add_argument('--out', required=True, help='work folder (frames/ and images/ go here)')
+    parser = command_line('Draw the interface pictures.',
+                          'work folder (frames/ and images/ go here)')
     parser.add_argument('--only', action='append', default=[],
                         help='draw only pictures whose name starts with this (repeatable)')
     args = parser.parse_args()
-
-    tool = shutil.which('rsvg-convert')
-    if tool is None:
-        print('ui/generate.py: rsvg-convert not found (install librsvg2-bin)', file=sys.stderr)
-        return 1
-    try:
-        jobs = collect()
-    except RuntimeError as e:
-        print(f'ui/generate.py: {e}', file=sys.stderr)
-        return 1
+    keep = None
     if args.only:
-        jobs = [j for j in jobs if any(j[1].startswith(p) for p in args.only)]
-
-    tasks = []
-    for folder, name, svg in jobs:
-        out_dir = os.path.join(args.out, folder)
-        svg_dir = os.path.join(args.out, 'svg', 'ui', folder.replace('/', '_'))
-        os.makedirs(out_dir, exist_ok=True)
-        os.makedirs(svg_dir, exist_ok=True)
-        svg_path = os.path.join(svg_dir, name + '.svg')
-        with open(svg_path, 'w', encoding='utf-8') as f:
-            f.write(str(svg))
-        tasks.append((svg_path, os.path.join(out_dir, name + '.png')))
-
-    failures = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        for error in pool.map(lambda t: render(tool, *t), tasks):
-            if error:
-                failures.append(error)
-    for error in failures:
-        print(f'ui/generate.py: {error}', file=sys.stderr)
-    return 1 if failures else 0
+        keep = lambda job: any(job[1].startswith(p) for p in args.only)  # noqa: E731
+    return run('ui/generate.py', 'ui', args.out, collect, keep)
 
 
 if __name__ == '__main__':

@@ -4,9 +4,16 @@ One look everywhere: dark brown outlines, top-lit gradients, a soft white gloss,
 Comfortaa Bold with a thick outline and a drop shadow.
 """
 import os
+import sys
 from xml.sax.saxutils import escape
 
-from fontmetrics import FontMetrics
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                '..', 'common')))
+
+from fontmetrics import FontMetrics  # noqa: E402
+from svg import (XLINK_NS, SvgDocument, circle, ellipse, fmt, linear_geometry,  # noqa: E402,F401
+                 path, radial_geometry, stops)
 
 FONT_FILE = '/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf'
 FONT_ATTRS = 'font-family="Comfortaa" font-weight="bold"'
@@ -75,91 +82,25 @@ def wrap(s, size, max_width):
     return lines
 
 
-def fmt(v):
-    if isinstance(v, float):
-        s = f'{v:.2f}'.rstrip('0').rstrip('.')
-        return s if s not in ('', '-0') else '0'
-    return str(v)
+class Svg(SvgDocument):
+    """An SVG document under construction with unique ids for its paint servers. Every
+    gradient names its units and every stop its opacity."""
 
+    def linear(self, items, x1=0, y1=0, x2=0, y2=1, units='objectBoundingBox'):
+        return self.gradient('linearGradient', 'lg', linear_geometry(x1, y1, x2, y2),
+                             f' gradientUnits="{units}"', stops(items, always_opacity=True))
 
-class Svg:
-    """An SVG document under construction with unique ids for its paint servers."""
-
-    def __init__(self, width, height):
-        self.width = width
-        self.height = height
-        self.defs = []
-        self.body = []
-        self._next = 0
-
-    def uid(self, stem):
-        self._next += 1
-        return f'{stem}{self._next}'
-
-    def add(self, *parts):
-        self.body.extend(parts)
-
-    def linear(self, stops, x1=0, y1=0, x2=0, y2=1, units='objectBoundingBox'):
-        gid = self.uid('lg')
-        self.defs.append(
-            f'<linearGradient id="{gid}" x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" '
-            f'y2="{fmt(y2)}" gradientUnits="{units}">' + _stops(stops) + '</linearGradient>')
-        return f'url(#{gid})'
-
-    def radial(self, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, units='objectBoundingBox'):
-        gid = self.uid('rg')
-        focus = ''
-        if fx is not None:
-            focus = f' fx="{fmt(fx)}" fy="{fmt(fy)}"'
-        self.defs.append(
-            f'<radialGradient id="{gid}" cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}"{focus} '
-            f'gradientUnits="{units}">' + _stops(stops) + '</radialGradient>')
-        return f'url(#{gid})'
-
-    def blur(self, deviation):
-        fid = self.uid('bl')
-        self.defs.append(
-            f'<filter id="{fid}" x="-50%" y="-50%" width="200%" height="200%">'
-            f'<feGaussianBlur stdDeviation="{fmt(deviation)}"/></filter>')
-        return f'url(#{fid})'
-
-    def clip(self, shape):
-        cid = self.uid('cp')
-        self.defs.append(f'<clipPath id="{cid}">{shape}</clipPath>')
-        return f'url(#{cid})'
+    def radial(self, items, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, units='objectBoundingBox'):
+        return self.gradient('radialGradient', 'rg', radial_geometry(cx, cy, r, fx, fy),
+                             f' gradientUnits="{units}"', stops(items, always_opacity=True))
 
     def __str__(self):
-        return (f'<svg xmlns="http://www.w3.org/2000/svg" '
-                f'xmlns:xlink="http://www.w3.org/1999/xlink" width="{self.width}" '
-                f'height="{self.height}" viewBox="0 0 {self.width} {self.height}">'
-                f'<defs>{"".join(self.defs)}</defs>{"".join(self.body)}</svg>\n')
-
-
-def _stops(stops):
-    out = []
-    for stop in stops:
-        offset, colour = stop[0], stop[1]
-        opacity = stop[2] if len(stop) > 2 else 1
-        out.append(f'<stop offset="{fmt(offset)}" stop-color="{colour}" '
-                   f'stop-opacity="{fmt(opacity)}"/>')
-    return ''.join(out)
+        return self.document(XLINK_NS)
 
 
 def rounded_rect(x, y, w, h, r, attrs=''):
     return (f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(w)}" height="{fmt(h)}" '
             f'rx="{fmt(r)}" ry="{fmt(r)}" {attrs}/>')
-
-
-def circle(cx, cy, r, attrs=''):
-    return f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" {attrs}/>'
-
-
-def ellipse(cx, cy, rx, ry, attrs=''):
-    return f'<ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(rx)}" ry="{fmt(ry)}" {attrs}/>'
-
-
-def path(d, attrs=''):
-    return f'<path d="{d}" {attrs}/>'
 
 
 def group(content, transform='', attrs=''):
