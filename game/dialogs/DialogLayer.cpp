@@ -2,7 +2,10 @@
 
 #include "engine/core/Stage.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/HomeScene.h"
 #include "game/app/SoundManager.h"
+#include "game/play/GameData.h"
+#include "game/play/GameScene.h"
 
 using namespace engine;
 
@@ -71,4 +74,23 @@ void DialogLayer::attachNumber(Node* caption, Label* number, Vec2 position) {
     caption->addChild(number);
     const Size size = caption->getContentSize();
     caption->setContentSize(Size(number->getBoundingBox().getMaxX(), size.height));
+}
+
+void DialogLayer::leaveRunForHome() {
+    click();
+    GameData::getInstance()->saveHighScore();
+    engine::Stage* stage = engine::Stage::getInstance();
+    stage->popScene();
+    stage->replaceScene(HomeScene::createScene());
+}
+
+void DialogLayer::leaveRunForRetry() {
+    click();
+    GameData::getInstance()->saveHighScore();
+    engine::Stage* stage = engine::Stage::getInstance();
+    stage->popScene();
+    // The run below must be gone before the new one is built: its teardown deletes whatever
+    // pools and overlay are current.
+    stage->replaceScene(engine::Scene::create());
+    stage->replaceScene(GameScene::createScene());
 }

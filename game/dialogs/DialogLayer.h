@@ -39,6 +39,11 @@ public:
     // number's right edge, so that both centre together.
     static void attachNumber(engine::Node* caption, engine::Label* number, engine::Vec2 position);
 
+    // The home and retry buttons of the pause and game-over dialogs: click, store the best
+    // score, leave the run below for the title screen or a new run.
+    static void leaveRunForHome();
+    static void leaveRunForRetry();
+
     // A new scene holding `layer` (made with new, not yet initialised) once `layer->init(parent)`
     // succeeds; an empty scene, and the layer gone, when it fails.
     template <typename Dialog>

@@ -81,21 +81,6 @@ Label* GameOverScene::addRow(const char* caption, float y, int value, float capt
     return label;
 }
 
-void GameOverScene::onHome() {
-    DialogLayer::click();
-    GameData::getInstance()->saveHighScore();
-    Stage* stage = Stage::getInstance();
-    stage->popScene();
-    stage->replaceScene(HomeScene::createScene());
-}
+void GameOverScene::onHome() { leaveRunForHome(); }
 
-void GameOverScene::onRetry() {
-    DialogLayer::click();
-    GameData::getInstance()->saveHighScore();
-    Stage* stage = Stage::getInstance();
-    stage->popScene();
-    // The finished run must be gone before the new one is built: its teardown deletes whatever
-    // pools and overlay are current.
-    stage->replaceScene(Scene::create());
-    stage->replaceScene(GameScene::createScene());
-}
+void GameOverScene::onRetry() { leaveRunForRetry(); }

@@ -125,21 +125,6 @@ void PauseScene::onResume() {
     Stage::getInstance()->popScene();
 }
 
-void PauseScene::onHome() {
-    DialogLayer::click();
-    GameData::getInstance()->saveHighScore();
-    Stage* stage = Stage::getInstance();
-    stage->popScene();
-    stage->replaceScene(HomeScene::createScene());
-}
+void PauseScene::onHome() { leaveRunForHome(); }
 
-void PauseScene::onRetry() {
-    DialogLayer::click();
-    GameData::getInstance()->saveHighScore();
-    Stage* stage = Stage::getInstance();
-    stage->popScene();
-    // The paused run must be gone before the new one is built: its teardown deletes whatever
-    // pools and overlay are current.
-    stage->replaceScene(Scene::create());
-    stage->replaceScene(GameScene::createScene());
-}
+void PauseScene::onRetry() { leaveRunForRetry(); }
