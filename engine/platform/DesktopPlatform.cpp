@@ -73,23 +73,18 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
             _warnings.push_back(audioError + " (playing without sound)");
     }
 
+    // The window and renderer come first, so the view is made from the real drawable size
+    // before the application launches: its first screen is laid out for the screen it is
+    // shown on (a phone's window fills the screen, whatever size is asked for here).
     Stage* stage = Stage::getInstance();
-    DefaultFocusHandler::install();
-    app.initGLContextAttrs();
-    if (!app.applicationDidFinishLaunching())
-        return fail(Result::Failed, "the application did not finish launching");
-
-    View* view = stage->getView();
-    if (!view) {
-        stage->setView(View::createWithRect(options.defaultTitle,
-                                            Rect(0, 0, DEFAULT_WINDOW_WIDE, DEFAULT_WINDOW_HIGH)));
-        view = stage->getView();
-    }
-    const float zoom = view->getFrameZoom() > 0 ? view->getFrameZoom() : 1.0f;
-    const Size frame = view->getFrameSize();
-    const int wide = static_cast<int>(std::lround((frame.width > 0 ? frame.width : DEFAULT_WINDOW_WIDE) * zoom));
-    const int high = static_cast<int>(std::lround((frame.height > 0 ? frame.height : DEFAULT_WINDOW_HIGH) * zoom));
-    const std::string title = view->getTitle().empty() ? options.defaultTitle : view->getTitle();
+    View* given = stage->getView();
+    const float zoom = given && given->getFrameZoom() > 0 ? given->getFrameZoom() : 1.0f;
+    const Size frame = given ? given->getFrameSize() : Size();
+    const float defaultWide = options.windowWide > 0 ? static_cast<float>(options.windowWide) : DEFAULT_WINDOW_WIDE;
+    const float defaultHigh = options.windowHigh > 0 ? static_cast<float>(options.windowHigh) : DEFAULT_WINDOW_HIGH;
+    const int wide = static_cast<int>(std::lround((frame.width > 0 ? frame.width : defaultWide) * zoom));
+    const int high = static_cast<int>(std::lround((frame.height > 0 ? frame.height : defaultHigh) * zoom));
+    const std::string title = !given || given->getTitle().empty() ? options.defaultTitle : given->getTitle();
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                wide, high, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window)
@@ -100,6 +95,35 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
     if (!_renderer) return fail(Result::Failed, rendererError);
     if (options.screenshotAfterFrames >= 0) _renderer->setKeepFrames(true);
     stage->setRenderer(_renderer.get());
+    if (!given) {
+        int pixelsWide = 0, pixelsHigh = 0;
+        if (SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &pixelsWide, &pixelsHigh) != 0 ||
+            pixelsWide <= 0 || pixelsHigh <= 0) {
+            pixelsWide = wide;
+            pixelsHigh = high;
+        }
+        stage->setView(View::createWithRect(
+            options.defaultTitle, Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh))));
+    } else {
+        updateFrameSize();
+    }
+    View* launched = stage->getView();
+
+    DefaultFocusHandler::install();
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching())
+        return fail(Result::Failed, "the application did not finish launching");
+
+    // An application that brings a view of its own (a replay of a recorded screen) gets a
+    // window of that shape.
+    if (View* own = stage->getView(); own && own != launched) {
+        const float ownZoom = own->getFrameZoom() > 0 ? own->getFrameZoom() : 1.0f;
+        const Size ownFrame = own->getFrameSize();
+        if (ownFrame.width > 0 && ownFrame.height > 0)
+            SDL_SetWindowSize(_window, static_cast<int>(std::lround(ownFrame.width * ownZoom)),
+                              static_cast<int>(std::lround(ownFrame.height * ownZoom)));
+        if (!own->getTitle().empty()) SDL_SetWindowTitle(_window, own->getTitle().c_str());
+    }
     updateFrameSize();
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -257,6 +281,9 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
+                // A hidden window shown again is back (a window opened hidden first, as
+                // SDL's off-screen driver does, would otherwise start frozen).
+                case SDL_WINDOWEVENT_SHOWN:
                     setFocused(true);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -16,7 +16,7 @@ class Application;
 class SdlRenderer;
 
 // The desktop program's loop: an SDL window (resizable, high-DPI aware) sized from the view
-// the application made, sound through SDL2_mixer, mouse and fingers as touches in design
+// the stage has before launch (or the options), sound through SDL2_mixer, mouse and fingers as touches in design
 // units, Escape/Backspace/AC Back as the back key, space as a tap at the screen centre, focus
 // and minimising as background/foreground. Frames follow vsync where the driver really waits
 // for it and the stage's frame interval otherwise.
@@ -24,6 +24,10 @@ class DesktopPlatform {
 public:
     struct Options {
         std::string defaultTitle = "Twin Stalks";  // when the application made no view
+        // The window's size in points when the stage has no view before launch (0: 320x512).
+        // A phone's window fills the screen whatever is asked.
+        int windowWide = 0;
+        int windowHigh = 0;
         bool sound = true;
         // After this many frames, save the frame as PNG to `screenshotPath` and stop (< 0: never).
         long screenshotAfterFrames = -1;
