@@ -1,6 +1,7 @@
 #include "game/app/JNIConnector.h"
 
 #include "engine/core/Store.h"
+#include "game/app/SoundManager.h"
 #include "game/missions/MyAchievement.h"
 #include "game/play/GameData.h"
 
@@ -39,6 +40,11 @@ void JNIConnector::rateUs() {
 
 void JNIConnector::likeUs() {
     if (transport) transport->callVoid("likeUsFB");
+}
+
+void JNIConnector::vibrate(int milliseconds) {
+    if (milliseconds <= 0 || !SoundManager::sharedSoundManager()->getSoundEnable()) return;
+    if (transport) transport->callInt("vibrate", milliseconds);
 }
 
 void JNIConnector::onPushAchievementListener(const std::string& id) {

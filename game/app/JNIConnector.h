@@ -6,7 +6,7 @@
 #include "game/app/HostTransport.h"
 
 // The game's one-way door to the host activity (leaderboard, achievements, store and social
-// pages). Stateless apart from the transport, which is the only thing that differs between the
+// pages, the vibrator). Stateless apart from the transport, which is the only thing that differs between the
 // Android library (host/jni) and the desktop program (host/desktop); with no transport set,
 // every call does nothing.
 class JNIConnector {
@@ -19,6 +19,10 @@ public:
     void showAchievement();
     void rateUs();
     void likeUs();
+    // A short buzz of the phone (a hit, a fall), when the player's sound switch is on: the
+    // switch that silences the game keeps the phone still too. Hosts without a vibrator, and
+    // the desktop, do nothing.
+    void vibrate(int milliseconds);
 
     // The host confirmed that the service accepted this achievement: stores its marker. Runs on
     // the frame loop's thread (the JNI entry point queues it there; the desktop host calls it

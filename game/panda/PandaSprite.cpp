@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/JNIConnector.h"
 #include "game/app/SoundManager.h"
 #include "game/missions/MyAchievement.h"
 #include "game/overlay/HUD.h"
@@ -44,6 +45,10 @@ constexpr int kSpinAction = 1;  // shield action tags
 constexpr int kPulseAction = 2;
 constexpr size_t kLiveListRoom = 32;
 
+// How long the phone buzzes when a shield or the extra life takes a hit, and when the panda
+// falls: felt, and short enough not to blur into the next one.
+constexpr int kHitVibrationMs = 30;
+constexpr int kFallVibrationMs = 120;
 void play(const char* sound) { SoundManager::sharedSoundManager()->playSound(sound); }
 
 std::vector<double> repeated(double value, int count) { return std::vector<double>(count, value); }
@@ -411,6 +416,7 @@ void PandaSprite::fall(int code) {
     stopAllActions();
     setState(code);
     play("gameover.mp3");
+    JNIConnector::getInstance()->vibrate(kFallVibrationMs);
     fallSprite->animate(fallDurations, fallIndexes, kFallLoops, nullptr, nullptr, [this](AnimatedSprite*) {
         if (onGameOver) onGameOver(1);
     });
@@ -563,6 +569,7 @@ void PandaSprite::collide(int walkState) {
 }
 
 void PandaSprite::useProtection() {
+    JNIConnector::getInstance()->vibrate(kHitVibrationMs);
     if (shieldOn) {
         setEnableShield(false);
     } else if (extraLives > 0) {

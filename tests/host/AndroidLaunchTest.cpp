@@ -146,7 +146,7 @@ TEST_F(AssetUnpackerTest, NamesThatLeaveTheFolderAreNotWritten) {
     EXPECT_FALSE(fs::exists(storage.path / "escaped"));
     EXPECT_FALSE(fs::exists(storage.path / "up"));
     for (const char* name : {"chars.plist", "a/b.png", "a b.png"}) EXPECT_TRUE(AssetUnpacker::isPlainName(name)) << name;
-    for (const char* name : {"", "/etc/passwd", "..", "a/../b", "./a", "a//b", "a\\..\\b"})
+    for (const char* name : {"", "/etc/passwd", "..", "a/../b", "./a", "a/", "a\\..\\b"})
         EXPECT_FALSE(AssetUnpacker::isPlainName(name)) << name;
 }
 

@@ -63,6 +63,8 @@ void runConnector(const std::string& operation, const std::string& argument) {
         connector->rateUs();
     } else if (operation == "likeUs") {
         connector->likeUs();
+    } else if (operation == "vibrate") {
+        connector->vibrate(std::atoi(argument.c_str()));
     }
 }
 
@@ -170,6 +172,10 @@ JNIEXPORT jboolean JNICALL Java_com_twinstalks_hosttest_GameDriver_marker(JNIEnv
 JNIEXPORT void JNICALL Java_com_twinstalks_hosttest_GameDriver_setMarker(JNIEnv* env, jclass, jstring key,
                                                                          jboolean value) {
     Store::getInstance()->setBoolForKey(text(env, key), value == JNI_TRUE);
+}
+
+JNIEXPORT void JNICALL Java_com_twinstalks_hosttest_GameDriver_setSound(JNIEnv*, jclass, jboolean on) {
+    SoundManager::sharedSoundManager()->setSoundEnable(on == JNI_TRUE);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_com_twinstalks_hosttest_GameDriver_storeKeys(JNIEnv* env, jclass) {

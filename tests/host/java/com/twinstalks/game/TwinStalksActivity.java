@@ -3,7 +3,7 @@ package com.twinstalks.game;
 import com.twinstalks.hosttest.HostLog;
 
 /**
- * The host activity as the library sees it, without Android: the six static methods record
+ * The host activity as the library sees it, without Android: the seven static methods record
  * each call with its argument, and the two native methods are declared exactly as the real
  * activity declares them.
  */
@@ -25,4 +25,6 @@ public final class TwinStalksActivity {
     public static void rateUs() { HostLog.record("rateUs", null); }
 
     public static void likeUsFB() { HostLog.record("likeUsFB", null); }
+
+    public static void vibrate(int milliseconds) { HostLog.record("vibrate", Integer.toString(milliseconds)); }
 }

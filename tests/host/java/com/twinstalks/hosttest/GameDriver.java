@@ -36,6 +36,9 @@ public final class GameDriver {
 
     public static native void setMarker(String key, boolean value);
 
+    /** The player's sound switch, as the options dialog sets it. */
+    public static native void setSound(boolean on);
+
     /** Every key of the store, as the UTF-8 bytes it is stored under. */
     public static native byte[][] storeKeys();
 
@@ -45,7 +48,7 @@ public final class GameDriver {
     /**
      * Calls a JNIConnector operation on this thread: pushScore (argument: the number),
      * pushAchivement (argument: the identifier), showLeaderboard, showAchievement, rateUs,
-     * likeUs.
+     * likeUs, vibrate (argument: the milliseconds).
      */
     public static native void connector(String operation, String argument);
 

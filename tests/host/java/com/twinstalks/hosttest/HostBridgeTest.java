@@ -44,7 +44,8 @@ public final class HostBridgeTest {
         assetDir = args[1];
 
         run("each call reaches the host with its argument", HostBridgeTest::eachCallReachesTheHost);
-        run("a host without rateUs and likeUsFB leaves the game running", HostBridgeTest::missingMethods);
+        run("a host without rateUs, likeUsFB and vibrate leaves the game running", HostBridgeTest::missingMethods);
+        run("the sound switch off keeps the phone still", HostBridgeTest::soundOffNoVibration);
         run("a host class that is not there leaves the game running", HostBridgeTest::missingClass);
         run("a call from a thread the VM does not know reaches the host", HostBridgeTest::callFromNewThread);
         run("showAchievement pushes only unconfirmed unlocked missions, then opens the list",
@@ -88,13 +89,16 @@ public final class HostBridgeTest {
         GameDriver.connector("showAchievement", null);
         GameDriver.connector("rateUs", null);
         GameDriver.connector("likeUs", null);
-        expectCalls("pushScore 1234", "pushAchivement twinstalks.test.one", "showAchievement", "rateUs", "likeUsFB");
+        GameDriver.connector("vibrate", "30");
+        expectCalls("pushScore 1234", "pushAchivement twinstalks.test.one", "showAchievement", "rateUs", "likeUsFB",
+                    "vibrate 30");
     }
 
     private static void missingMethods() {
         GameDriver.useHostClass("com/twinstalks/hosttest/PartialHost");
         GameDriver.connector("rateUs", null);
         GameDriver.connector("likeUs", null);
+        GameDriver.connector("vibrate", "30");  // a host without a vibrator
         // The game goes on: the next call still reaches the host, and no exception surfaced.
         GameDriver.connector("pushScore", "7");
         expectCalls("pushScore 7");
@@ -103,6 +107,15 @@ public final class HostBridgeTest {
         GameDriver.connector("rateUs", null);
         GameDriver.stepFrames(10);
         expectStack("GameScene");
+    }
+
+    private static void soundOffNoVibration() {
+        GameDriver.setSound(false);
+        GameDriver.connector("vibrate", "120");
+        expectCalls();
+        GameDriver.setSound(true);
+        GameDriver.connector("vibrate", "120");
+        expectCalls("vibrate 120");
     }
 
     private static void missingClass() {

@@ -1,15 +1,19 @@
 package com.twinstalks.game;
 
 import android.content.ActivityNotFoundException;
+import android.content.Context;
 import android.content.Intent;
 import android.net.Uri;
+import android.os.Build;
 import android.os.Bundle;
+import android.os.VibrationEffect;
+import android.os.Vibrator;
 import android.view.KeyEvent;
 
 import org.libsdl.app.SDLActivity;
 
 /**
- * The host activity of the game's native library. The library calls the six static methods
+ * The host activity of the game's native library. The library calls the seven static methods
  * below from its frame-loop thread; they hand the work to the UI thread. In the other direction
  * the activity forwards the back key and the service's confirmations through the two native
  * methods, which the library queues for its next frame.
@@ -61,6 +65,29 @@ public class TwinStalksActivity extends SDLActivity {
 
     public static void likeUsFB() {
         openPage(HostConfig.SOCIAL_PAGE_URL);
+    }
+
+    /**
+     * A short buzz (a hit, a fall); the game calls it only with the sound switched on. A phone
+     * without a vibrator stays still. The vibrator may be used from any thread.
+     */
+    public static void vibrate(final int milliseconds) {
+        final TwinStalksActivity activity = current;
+        if (activity == null || milliseconds <= 0) return;
+        final Object service = activity.getSystemService(Context.VIBRATOR_SERVICE);
+        if (!(service instanceof Vibrator)) return;
+        final Vibrator vibrator = (Vibrator) service;
+        if (!vibrator.hasVibrator()) return;
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.O) {
+            vibrator.vibrate(VibrationEffect.createOneShot(milliseconds, VibrationEffect.DEFAULT_AMPLITUDE));
+        } else {
+            vibrateBeforeOreo(vibrator, milliseconds);
+        }
+    }
+
+    @SuppressWarnings("deprecation")
+    private static void vibrateBeforeOreo(Vibrator vibrator, long milliseconds) {
+        vibrator.vibrate(milliseconds);
     }
 
     // ---- the activity ----
