@@ -85,16 +85,9 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
     const int wide = static_cast<int>(std::lround((frame.width > 0 ? frame.width : defaultWide) * zoom));
     const int high = static_cast<int>(std::lround((frame.height > 0 ? frame.height : defaultHigh) * zoom));
     const std::string title = !given || given->getTitle().empty() ? options.defaultTitle : given->getTitle();
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               wide, high, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!_window)
-        return fail(Result::NoDisplay, std::string("cannot open a window: ") + SDL_GetError());
-
-    std::string rendererError;
-    _renderer = SdlRenderer::createForWindow(_window, true, &rendererError);
-    if (!_renderer) return fail(Result::Failed, rendererError);
-    if (options.screenshotAfterFrames >= 0) _renderer->setKeepFrames(true);
-    stage->setRenderer(_renderer.get());
+    std::string openError;
+    const Result opened = openWindow(title, wide, high, options.screenshotAfterFrames >= 0, &openError);
+    if (opened != Result::Finished) return fail(opened, openError);
     if (!given) {
         int pixelsWide = 0, pixelsHigh = 0;
         if (SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &pixelsWide, &pixelsHigh) != 0 ||
@@ -115,14 +108,26 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         return fail(Result::Failed, "the application did not finish launching");
 
     // An application that brings a view of its own (a replay of a recorded screen) gets a
-    // window of that shape.
-    if (View* own = stage->getView(); own && own != launched) {
+    // window of that shape: a new one, as a resized window takes its size only later and the
+    // first frames must already have the shape asked for. The textures loaded so far load
+    // again into the new renderer when next drawn.
+    View* own = stage->getView();
+    const Size ownFrame = own ? own->getFrameSize() : Size();
+    if (own && own != launched && ownFrame.width > 0 && ownFrame.height > 0) {
         const float ownZoom = own->getFrameZoom() > 0 ? own->getFrameZoom() : 1.0f;
-        const Size ownFrame = own->getFrameSize();
-        if (ownFrame.width > 0 && ownFrame.height > 0)
-            SDL_SetWindowSize(_window, static_cast<int>(std::lround(ownFrame.width * ownZoom)),
-                              static_cast<int>(std::lround(ownFrame.height * ownZoom)));
-        if (!own->getTitle().empty()) SDL_SetWindowTitle(_window, own->getTitle().c_str());
+        const int ownWide = static_cast<int>(std::lround(ownFrame.width * ownZoom));
+        const int ownHigh = static_cast<int>(std::lround(ownFrame.height * ownZoom));
+        if (ownWide != wide || ownHigh != high) {
+            stage->setRenderer(nullptr);
+            _renderer.reset();
+            SDL_DestroyWindow(_window);
+            _window = nullptr;
+            SDL_PumpEvents();
+            SDL_FlushEvent(SDL_WINDOWEVENT);  // the closed window's, which no longer apply
+            const Result reopened = openWindow(own->getTitle().empty() ? title : own->getTitle(), ownWide, ownHigh,
+                                               options.screenshotAfterFrames >= 0, &openError);
+            if (reopened != Result::Finished) return fail(reopened, openError);
+        }
     }
     updateFrameSize();
 
@@ -163,6 +168,21 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         }
     }
     shutdown();
+    return Result::Finished;
+}
+
+DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, int wide, int high, bool keepFrames,
+                                                    std::string* error) {
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, wide, high,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        *error = std::string("cannot open a window: ") + SDL_GetError();
+        return Result::NoDisplay;
+    }
+    _renderer = SdlRenderer::createForWindow(_window, true, error);
+    if (!_renderer) return Result::Failed;
+    if (keepFrames) _renderer->setKeepFrames(true);
+    Stage::getInstance()->setRenderer(_renderer.get());
     return Result::Finished;
 }
 

@@ -48,6 +48,9 @@ public:
     long getFrameCount() const { return _frames; }
 
 private:
+    // A window of `wide` x `high` points and its renderer, set on the stage; Finished when both
+    // are there, else what failed with `error`.
+    Result openWindow(const std::string& title, int wide, int high, bool keepFrames, std::string* error);
     void handleEvent(const SDL_Event& event);
     Vec2 windowToDesign(float x, float y) const;
     int touchIdFor(long long fingerId);

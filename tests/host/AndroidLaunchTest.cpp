@@ -1,5 +1,6 @@
 // The Android library's launch sequence and asset copy, run on the desktop: SDL's activity
 // calls SDL_main again in a process Android kept alive, and an update brings new assets.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,9 @@
 #include "GameTest.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Stage.h"
+#include "engine/core/View.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
@@ -269,6 +273,36 @@ TEST_F(AndroidLaunchTest, TheFirstTitleIsLaidOutForThePhonesScreen) {
     EXPECT_FLOAT_EQ(poster->getPosition().y, visible.height / 2);
     EXPECT_FLOAT_EQ(poster->getPosition().x, visible.width / 2);
     EXPECT_TRUE(fs::exists(shot));
+}
+
+// An application that brings its own view while launching (the desktop's replay of a
+// recorded screen) gets a window of that shape from its first frame on.
+TEST_F(AndroidLaunchTest, AnApplicationsOwnViewGetsAWindowOfItsShape) {
+    struct OwnView : AppDelegate {
+        bool applicationDidFinishLaunching() override {
+            Stage* stage = Stage::getInstance();
+            stage->setView(engine::View::createWithRect("replay", engine::Rect(0, 0, 480, 1067)));
+            if (!AppDelegate::applicationDidFinishLaunching()) return false;
+            // What the first frame draws into.
+            stage->performInFrameThread([this] {
+                auto* renderer = dynamic_cast<engine::SdlRenderer*>(Stage::getInstance()->getRenderer());
+                if (renderer) SDL_GetRendererOutputSize(renderer->getSdlRenderer(), &outputWide, &outputHigh);
+            });
+            return true;
+        }
+        int outputWide = 0, outputHigh = 0;
+    } app;
+    Stage::getInstance()->setView(nullptr);
+    engine::DesktopPlatform platform;
+    engine::DesktopPlatform::Options options;
+    options.sound = false;
+    options.quitAfterFrames = 2;
+    std::string error;
+    ASSERT_EQ(platform.run(app, options, &error), engine::DesktopPlatform::Result::Finished) << error;
+    EXPECT_EQ(app.outputWide, 480);
+    EXPECT_EQ(app.outputHigh, 1067);
+    EXPECT_EQ(Stage::getInstance()->getView()->getFrameSize().width, 480);
+    EXPECT_EQ(Stage::getInstance()->getView()->getFrameSize().height, 1067);
 }
 
 }  // namespace
