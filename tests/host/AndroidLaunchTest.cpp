@@ -193,6 +193,11 @@ protected:
         GameTest::SetUp();
         if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // SDL's software renderer drawing straight into the window's own pixels: the GL paths it
+        // would try first load and unload the system's GL libraries, whose allocations the leak
+        // check then cannot name.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         // The list as the APK packs it.
         std::string list = "# content test\n";
         for (const auto& entry : fs::recursive_directory_iterator(TWINSTALKS_ASSET_DIR)) {
@@ -218,6 +223,8 @@ protected:
     }
     void TearDown() override {
         unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
         GameTest::TearDown();
     }
 
