@@ -54,6 +54,11 @@ bool UrlOpener::open(const std::string& url) {
 void UrlOpener::setLauncher(Launcher l) { launcher() = std::move(l); }
 
 bool UrlOpener::spawn(const std::vector<std::string>& argv) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs: the web build sets a launcher that opens a tab instead.
+    (void)argv;
+    return false;
+#else
     if (argv.empty()) return false;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -68,4 +73,5 @@ bool UrlOpener::spawn(const std::vector<std::string>& argv) {
         }
     }).detach();
     return true;
+#endif
 }

@@ -1,0 +1,72 @@
+// The game in a browser page. The store's folder is read back from the browser's storage
+// first; then the game launches and the browser's frame callback runs it.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+
+#include "apps/driver/DumpRegistry.h"
+#include "apps/driver/SceneName.h"
+#include "apps/twinstalks/BootApplication.h"
+#include "apps/twinstalks/GameDump.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Random.h"
+#include "engine/core/Stage.h"
+#include "engine/core/Store.h"
+#include "engine/platform/WebPlatform.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/UrlOpener.h"
+
+namespace {
+
+using engine::Stage;
+
+// Where --preload-file puts the assets, and where the browser's storage is mounted.
+constexpr const char* ASSET_FOLDER = "/assets";
+constexpr const char* STORE_FOLDER = "/twinstalks";
+
+twinstalks::DumpRegistry& dumps() {
+    static twinstalks::DumpRegistry registry;
+    return registry;
+}
+
+void launch() {
+    engine::Store::getInstance()->open(STORE_FOLDER);
+    engine::Random::seed(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
+    engine::FileUtils::getInstance()->setSearchPaths({ASSET_FOLDER});
+    installDesktopHost();
+    // Rate and Like open their pages in a new tab, not through a desktop program.
+    UrlOpener::setLauncher([](const std::vector<std::string>& argv) {
+        return !argv.empty() && engine::WebPlatform::openInNewTab(argv.back());
+    });
+
+    static twinstalks::BootApplication app;
+    std::string error;
+    if (!engine::WebPlatform::getInstance()->run(app, engine::WebPlatform::Options{}, &error))
+        EM_ASM({ console.error('twinstalks: ' + UTF8ToString($0)); }, error.c_str());
+}
+
+}  // namespace
+
+extern "C" {
+// The game's state as one JSON object (the automation driver's dump, plus the scene and the
+// page's own counters), for the page's tests.
+EMSCRIPTEN_KEEPALIVE const char* twinstalks_web_dump() {
+    static std::string line;
+    line = dumps().dump();
+    return line.c_str();
+}
+}
+
+int main() {
+    twinstalks::GameDump::add(dumps());
+    dumps().add("scene", [](twinstalks::JsonWriter& w) {
+        w.value(twinstalks::SceneName::of(Stage::getInstance()->getRunningScene()));
+    });
+    dumps().add("frames", [](twinstalks::JsonWriter& w) {
+        w.value(static_cast<long long>(engine::WebPlatform::getInstance()->getFrameCount()));
+    });
+    dumps().add("animating", [](twinstalks::JsonWriter& w) { w.value(Stage::getInstance()->isAnimating()); });
+    engine::WebPlatform::mountPersistentFolder(STORE_FOLDER, launch);
+    return 0;
+}

@@ -1,0 +1,288 @@
+#include "engine/platform/WebPlatform.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Stage.h"
+#include "engine/core/View.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/DefaultFocusHandler.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MOUSE_TOUCH_ID = 0;
+constexpr int SPACE_TOUCH_ID = 1;
+constexpr int FIRST_FINGER_TOUCH_ID = 2;
+// A frame longer than this (a tab switch the page did not see, a debugger stop) counts as one
+// frame interval, so the game does not jump ahead.
+constexpr double LONGEST_FRAME_SECONDS = 0.25;
+// How often a changed persistent folder is written back to the browser's storage.
+constexpr double SYNC_EVERY_MILLISECONDS = 1000;
+
+std::function<void()>& storageReady() {
+    static std::function<void()> ready;
+    return ready;
+}
+
+}  // namespace
+
+}  // namespace engine
+
+// The browser side, in WebPlatform.js.
+extern "C" {
+void webPlatformMount(const char* folder);
+void webPlatformSync();
+void webPlatformOpenTab(const char* url);
+void webPlatformInstallPageHooks();
+double webPlatformPageWidth();
+double webPlatformPageHeight();
+void webPlatformPlaceCanvas(double wide, double high);
+void webPlatformFirstFrame();
+}
+
+// Called from WebPlatform.js (the storage mount, the back gesture).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void twinstalks_web_storage_ready() {
+    auto ready = std::move(engine::storageReady());
+    engine::storageReady() = nullptr;
+    if (ready) ready();
+}
+EMSCRIPTEN_KEEPALIVE void twinstalks_web_back() { engine::Stage::getInstance()->postBackKey(); }
+}
+
+namespace engine {
+
+// ---- persistent storage -----------------------------------------------------------------------
+
+void WebPlatform::mountPersistentFolder(const std::string& folder, std::function<void()> ready) {
+    storageReady() = std::move(ready);
+    webPlatformMount(folder.c_str());
+}
+
+void WebPlatform::syncPersistentFolder() { webPlatformSync(); }
+
+bool WebPlatform::openInNewTab(const std::string& url) {
+    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!web) return false;
+    // With noopener the browser answers null even when the tab opened: nothing to check.
+    webPlatformOpenTab(url.c_str());
+    return true;
+}
+
+// ---- the loop ---------------------------------------------------------------------------------
+
+WebPlatform* WebPlatform::getInstance() {
+    static WebPlatform instance;
+    return &instance;
+}
+
+bool WebPlatform::run(Application& app, const Options& options, std::string* error) {
+    auto fail = [&](const std::string& text) {
+        if (error) *error = text;
+        return false;
+    };
+    if (_window) return fail("the web platform runs already");
+    _options = options;
+
+    // The browser sends touches; SDL's mice made from them would tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Keys go to the game only while the page has them: browser shortcuts keep working.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return fail(std::string("no canvas: ") + SDL_GetError());
+
+    if (options.sound) {
+        // The browser keeps the audio context suspended until the first tap or key; SDL resumes
+        // it then, inside that gesture.
+        if (auto backend = SdlAudioBackend::create(nullptr)) Audio::getInstance()->setBackend(std::move(backend));
+    }
+
+    Stage* stage = Stage::getInstance();
+    DefaultFocusHandler::install();
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) return fail("the application did not finish launching");
+    View* view = stage->getView();
+    const std::string title = view && !view->getTitle().empty() ? view->getTitle() : options.defaultTitle;
+
+    fitCanvas();
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               static_cast<int>(_canvasPoints.width), static_cast<int>(_canvasPoints.height),
+                               SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) return fail(std::string("cannot use the canvas: ") + SDL_GetError());
+    std::string rendererError;
+    _renderer = SdlRenderer::createForWindow(_window, true, &rendererError);
+    if (!_renderer) return fail(rendererError);
+    stage->setRenderer(_renderer.get());
+    fitCanvas();
+
+    emscripten_set_visibilitychange_callback(this, 0, [](int type, const EmscriptenVisibilityChangeEvent* event,
+                                                         void* platform) -> EM_BOOL {
+        return visibilityCallback(type, event, platform);
+    });
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 0,
+                                   [](int, const EmscriptenUiEvent*, void* platform) -> EM_BOOL {
+                                       static_cast<WebPlatform*>(platform)->fitCanvas();
+                                       return 0;
+                                   });
+    webPlatformInstallPageHooks();
+
+    _previousTime = emscripten_get_now();
+    _lastSync = _previousTime;
+    // 0 frames per second: the browser's own frame callback (requestAnimationFrame) sets the pace.
+    emscripten_set_main_loop_arg(frameCallback, this, 0, 0);
+    return true;
+}
+
+void WebPlatform::frameCallback(void* platform) { static_cast<WebPlatform*>(platform)->frame(); }
+
+void WebPlatform::frame() {
+    Stage* stage = Stage::getInstance();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+
+    const double now = emscripten_get_now();
+    double seconds = (now - _previousTime) / 1000.0;
+    _previousTime = now;
+    if (seconds > LONGEST_FRAME_SECONDS || seconds < 0) seconds = stage->getAnimationInterval();
+    stage->mainLoop(seconds);
+    if (++_frames == 1) webPlatformFirstFrame();
+
+    if (now - _lastSync >= SYNC_EVERY_MILLISECONDS) {
+        _lastSync = now;
+        syncPersistentFolder();
+    }
+    if (stage->isEnded()) emscripten_cancel_main_loop();
+}
+
+int WebPlatform::visibilityCallback(int, const void* event, void* platform) {
+    auto* self = static_cast<WebPlatform*>(platform);
+    const auto* change = static_cast<const EmscriptenVisibilityChangeEvent*>(event);
+    self->setFocused(!change->hidden);
+    if (change->hidden) {
+        // A hidden page gets no more frame callbacks: run one now so the game hears of it (it
+        // pauses and saves), then write the store to the browser's storage.
+        self->frame();
+        syncPersistentFolder();
+    }
+    return 0;
+}
+
+// ---- the canvas -------------------------------------------------------------------------------
+
+void WebPlatform::fitCanvas() {
+    const double pageWide = webPlatformPageWidth();
+    const double pageHigh = webPlatformPageHeight();
+    if (pageWide <= 0 || pageHigh <= 0) return;
+    // The design width spans the canvas; its height follows the page unless that would show
+    // more or less than the layout allows, then the canvas keeps the nearest allowed shape.
+    const double visibleHigh = std::clamp(pageHigh * _options.designWidth / pageWide,
+                                          static_cast<double>(_options.shortestHeight),
+                                          static_cast<double>(_options.tallestHeight));
+    double wide = pageWide;
+    double high = std::floor(pageWide * visibleHigh / _options.designWidth);
+    if (high > pageHigh) {
+        high = pageHigh;
+        wide = std::floor(pageHigh * _options.designWidth / visibleHigh);
+    }
+    _canvasPoints = Size(static_cast<float>(wide), static_cast<float>(high));
+    webPlatformPlaceCanvas(wide, high);
+    if (!_window) return;
+    SDL_SetWindowSize(_window, static_cast<int>(wide), static_cast<int>(high));
+    View* view = Stage::getInstance()->getView();
+    int w = 0, h = 0;
+    if (view && SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &w, &h) == 0 && w > 0 && h > 0)
+        view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vec2 WebPlatform::canvasToDesign(float x, float y) const {
+    if (_canvasPoints.width <= 0) return Vec2::ZERO;
+    const float unitsPerPoint = Stage::getInstance()->getVisibleSize().width / _canvasPoints.width;
+    return {x * unitsPerPoint, (_canvasPoints.height - y) * unitsPerPoint};
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+int WebPlatform::touchIdFor(long long fingerId) {
+    auto found = _fingers.find(fingerId);
+    if (found != _fingers.end()) return found->second;
+    int id = FIRST_FINGER_TOUCH_ID;
+    while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& finger) { return finger.second == id; }))
+        ++id;
+    _fingers[fingerId] = id;
+    return id;
+}
+
+void WebPlatform::setFocused(bool focused) {
+    if (focused == _focused) return;
+    _focused = focused;
+    Stage::getInstance()->postFocus(focused);
+}
+
+void WebPlatform::handleEvent(const SDL_Event& event) {
+    Stage* stage = Stage::getInstance();
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            _mouseDown = true;
+            stage->postTouch(TouchPhase::Began, MOUSE_TOUCH_ID, canvasToDesign(event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+            stage->postTouch(TouchPhase::Moved, MOUSE_TOUCH_ID, canvasToDesign(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
+                break;
+            _mouseDown = false;
+            stage->postTouch(TouchPhase::Ended, MOUSE_TOUCH_ID, canvasToDesign(event.button.x, event.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 point = canvasToDesign(event.tfinger.x * _canvasPoints.width,
+                                              event.tfinger.y * _canvasPoints.height);
+            const long long finger = static_cast<long long>(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) {
+                stage->postTouch(TouchPhase::Began, touchIdFor(finger), point);
+            } else if (_fingers.count(finger)) {
+                const bool up = event.type == SDL_FINGERUP;
+                stage->postTouch(up ? TouchPhase::Ended : TouchPhase::Moved, _fingers[finger], point);
+                if (up) _fingers.erase(finger);
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) break;
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                stage->postBackKey();
+            } else if (key == SDLK_SPACE) {
+                const Size visible = stage->getVisibleSize();
+                const Vec2 centre(visible.width * 0.5f, visible.height * 0.5f);
+                stage->postTouch(TouchPhase::Began, SPACE_TOUCH_ID, centre);
+                stage->postTouch(TouchPhase::Ended, SPACE_TOUCH_ID, centre);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_HIDDEN) setFocused(false);
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN) setFocused(true);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Size.h"
+#include "engine/core/Vec2.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class Application;
+class SdlRenderer;
+
+// The game in a browser page (emscripten): one canvas, sized to fill the page in portrait with
+// the design width across and a visible height the design allows, drawn with WebGL through
+// SDL's renderer. The browser's frame callback drives the loop; mouse and fingers are touches
+// in design units; Escape and the browser's back gesture are the back key; a hidden page is
+// background; sound starts with the first tap (browsers keep audio off until a gesture); the
+// store's folder lives in the browser's persistent storage (IndexedDB) and survives a reload.
+//
+// Not supported: several canvases, pages that change the canvas size themselves, threads.
+class WebPlatform {
+public:
+    struct Options {
+        std::string defaultTitle = "Twin Stalks";
+        bool sound = true;
+        // Visible height in design units allowed by the game's layout; the canvas keeps its
+        // shape inside this range and the page shows bars beyond it.
+        float designWidth = 480;
+        float shortestHeight = 800;
+        float tallestHeight = 1067;
+    };
+
+    // Mounts `folder` on the browser's persistent storage and reads what a previous visit left
+    // there, then calls `ready` (later, from the browser's event loop). Call before the store
+    // opens the folder.
+    static void mountPersistentFolder(const std::string& folder, std::function<void()> ready);
+    // Writes the persistent folder back to the browser's storage now (it is also written every
+    // few seconds while something changed, and when the page is hidden or closed).
+    static void syncPersistentFolder();
+    // Opens an http(s) address in a new tab; false for anything else.
+    static bool openInNewTab(const std::string& url);
+
+    static WebPlatform* getInstance();
+
+    // Launches `app` and hands the loop to the browser; returns at once (the page goes on
+    // running). False, with `error`, when the canvas or the renderer cannot be had.
+    bool run(Application& app, const Options& options, std::string* error = nullptr);
+    long getFrameCount() const { return _frames; }
+    bool isAudioStarted() const { return _audioStarted; }
+
+private:
+    WebPlatform() = default;
+    static void frameCallback(void* platform);
+    static int visibilityCallback(int eventType, const void* event, void* platform);
+    void frame();
+    void handleEvent(const SDL_Event& event);
+    void fitCanvas();
+    Vec2 canvasToDesign(float x, float y) const;
+    int touchIdFor(long long fingerId);
+    void setFocused(bool focused);
+    void startAudioOnGesture();
+
+    Options _options;
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    std::map<long long, int> _fingers;
+    Size _canvasPoints;  // CSS pixels
+    double _previousTime = 0;
+    double _lastSync = 0;
+    bool _mouseDown = false;
+    bool _focused = true;
+    bool _audioStarted = false;
+    long _frames = 0;
+};
+
+}  // namespace engine

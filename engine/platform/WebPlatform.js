@@ -1,0 +1,74 @@
+// The browser side of WebPlatform (linked with --js-library): persistent storage, the page's
+// history and lifecycle, the canvas's place on the page, new tabs.
+mergeInto(LibraryManager.library, {
+  $webPlatform: {
+    store: null,
+  },
+
+  // Mounts `folder` on IndexedDB and reads what a previous visit left; then calls back into C.
+  webPlatformMount__deps: ['$webPlatform', '$FS', '$IDBFS'],
+  webPlatformMount: function(folderText) {
+    var folder = UTF8ToString(folderText);
+    FS.mkdirTree(folder);
+    FS.mount(IDBFS, {}, folder);
+    var store = { folder: folder, syncing: false, again: false, syncs: 0 };
+    // One write at a time; a request during a write makes one more after it.
+    store.sync = function() {
+      if (store.syncing) { store.again = true; return; }
+      store.syncing = true;
+      store.again = false;
+      FS.syncfs(false, function(error) {
+        store.syncing = false;
+        if (error) console.warn('twinstalks: the store could not be saved: ' + error);
+        else store.syncs++;
+        if (store.again) store.sync();
+      });
+    };
+    webPlatform.store = store;
+    Module['twinstalksStore'] = store;
+    FS.syncfs(true, function(error) {
+      // A failed read (storage blocked, private mode) still starts the game, with an empty store.
+      if (error) console.warn('twinstalks: the saved store could not be read: ' + error);
+      _twinstalks_web_storage_ready();
+    });
+  },
+
+  webPlatformSync__deps: ['$webPlatform'],
+  webPlatformSync: function() {
+    if (webPlatform.store) webPlatform.store.sync();
+  },
+
+  webPlatformOpenTab: function(urlText) {
+    // noopener: the opened page gets no handle back on the game's page.
+    window.open(UTF8ToString(urlText), '_blank', 'noopener');
+  },
+
+  webPlatformInstallPageHooks__deps: ['$webPlatform'],
+  webPlatformInstallPageHooks: function() {
+    // The back gesture walks the page's history: one entry of our own stands in front, and each
+    // step back through it is the back key.
+    history.pushState({ twinstalks: true }, '');
+    window.addEventListener('popstate', function() {
+      history.pushState({ twinstalks: true }, '');
+      _twinstalks_web_back();
+    });
+    // The browser may discard a closed or hidden page without another word: save then.
+    window.addEventListener('pagehide', function() {
+      if (webPlatform.store) webPlatform.store.sync();
+    });
+  },
+
+  webPlatformPageWidth: function() { return window.innerWidth; },
+  webPlatformPageHeight: function() { return window.innerHeight; },
+
+  webPlatformPlaceCanvas: function(wide, high) {
+    var canvas = Module['canvas'] || document.getElementById('canvas');
+    canvas.style.left = Math.floor((window.innerWidth - wide) / 2) + 'px';
+    canvas.style.top = Math.floor((window.innerHeight - high) / 2) + 'px';
+  },
+
+  // The page's start-up time ends at the first drawn frame.
+  webPlatformFirstFrame: function() {
+    Module['firstFrameAt'] = performance.now();
+  },
+});
