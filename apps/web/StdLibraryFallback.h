@@ -36,6 +36,15 @@ inline to_chars_result shortest(char* first, char* last, F value) {
         length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
         if (static_cast<F>(std::strtod(text, nullptr)) == value) break;
     }
+    // A whole number is shorter without an exponent ("400", not "4e+02"), as from_chars writes it.
+    char whole[48];
+    if (value == static_cast<F>(static_cast<long long>(value)) && value > -1e15 && value < 1e15) {
+        const int wholeLength = std::snprintf(whole, sizeof whole, "%lld", static_cast<long long>(value));
+        if (wholeLength > 0 && wholeLength <= length) {
+            std::memcpy(text, whole, static_cast<size_t>(wholeLength));
+            length = wholeLength;
+        }
+    }
     if (length <= 0 || length > last - first) return {last, errc::value_too_large};
     std::memcpy(first, text, static_cast<size_t>(length));
     return {first + length, errc()};

@@ -13,6 +13,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "engine/core/Store.h"
+#include "engine/core/View.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/WebPlatform.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/UrlOpener.h"
@@ -24,6 +27,27 @@ using engine::Stage;
 // Where --preload-file puts the assets, and where the browser's storage is mounted.
 constexpr const char* ASSET_FOLDER = "/assets";
 constexpr const char* STORE_FOLDER = "/twinstalks";
+
+// Every named button on screen with its centre in design units, so that a test taps where a
+// player would.
+void buttons(const engine::Node* node, twinstalks::JsonWriter& w) {
+    for (const auto& child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (auto* item = dynamic_cast<const engine::MenuItem*>(child.get()); item && !item->getName().empty()) {
+            const engine::Size size = item->getContentSize();
+            const engine::Vec2 centre = item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+            w.beginObject();
+            w.key("name");
+            w.value(item->getName());
+            w.key("x");
+            w.value(centre.x);
+            w.key("y");
+            w.value(centre.y);
+            w.endObject();
+        }
+        buttons(child.get(), w);
+    }
+}
 
 twinstalks::DumpRegistry& dumps() {
     static twinstalks::DumpRegistry registry;
@@ -65,6 +89,24 @@ int main() {
     });
     dumps().add("frames", [](twinstalks::JsonWriter& w) {
         w.value(static_cast<long long>(engine::WebPlatform::getInstance()->getFrameCount()));
+    });
+    dumps().add("view", [](twinstalks::JsonWriter& w) {
+        const engine::View* view = Stage::getInstance()->getView();
+        w.beginObject();
+        w.key("pixelsWide");
+        w.value(view ? view->getFrameSize().width : 0.0f);
+        w.key("pixelsHigh");
+        w.value(view ? view->getFrameSize().height : 0.0f);
+        w.key("visibleWide");
+        w.value(Stage::getInstance()->getVisibleSize().width);
+        w.key("visibleHigh");
+        w.value(Stage::getInstance()->getVisibleSize().height);
+        w.endObject();
+    });
+    dumps().add("buttons", [](twinstalks::JsonWriter& w) {
+        w.beginArray();
+        if (const engine::Scene* scene = Stage::getInstance()->getRunningScene()) buttons(scene, w);
+        w.endArray();
     });
     dumps().add("animating", [](twinstalks::JsonWriter& w) { w.value(Stage::getInstance()->isAnimating()); });
     engine::WebPlatform::mountPersistentFolder(STORE_FOLDER, launch);

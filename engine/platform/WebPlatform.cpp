@@ -1,3 +1,7 @@
+// Only the web build (emscripten) compiles this port; globs of the platform folder in native
+// builds find an empty file.
+#ifdef __EMSCRIPTEN__
+
 #include "engine/platform/WebPlatform.h"
 
 #include <SDL.h>
@@ -112,12 +116,8 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
     Stage* stage = Stage::getInstance();
     DefaultFocusHandler::install();
     app.initGLContextAttrs();
-    if (!app.applicationDidFinishLaunching()) return fail("the application did not finish launching");
-    View* view = stage->getView();
-    const std::string title = view && !view->getTitle().empty() ? view->getTitle() : options.defaultTitle;
-
     fitCanvas();
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    _window = SDL_CreateWindow(options.defaultTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                static_cast<int>(_canvasPoints.width), static_cast<int>(_canvasPoints.height),
                                SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return fail(std::string("cannot use the canvas: ") + SDL_GetError());
@@ -125,6 +125,17 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
     _renderer = SdlRenderer::createForWindow(_window, true, &rendererError);
     if (!_renderer) return fail(rendererError);
     stage->setRenderer(_renderer.get());
+    // The game lays its scenes out for the screen it finds at launch: the view has the canvas's
+    // real size before the application makes its first scene.
+    int pixelsWide = 0, pixelsHigh = 0;
+    SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &pixelsWide, &pixelsHigh);
+    if (!stage->getView() && pixelsWide > 0 && pixelsHigh > 0) {
+        stage->setView(View::createWithRect(options.defaultTitle, Rect(0, 0, static_cast<float>(pixelsWide),
+                                                                       static_cast<float>(pixelsHigh))));
+    }
+    if (!app.applicationDidFinishLaunching()) return fail("the application did not finish launching");
+    if (View* view = stage->getView(); view && !view->getTitle().empty())
+        SDL_SetWindowTitle(_window, view->getTitle().c_str());
     fitCanvas();
 
     emscripten_set_visibilitychange_callback(this, 0, [](int type, const EmscriptenVisibilityChangeEvent* event,
@@ -286,3 +297,5 @@ void WebPlatform::handleEvent(const SDL_Event& event) {
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

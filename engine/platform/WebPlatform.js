@@ -4,6 +4,9 @@ mergeInto(LibraryManager.library, {
   $webPlatform: {
     store: null,
   },
+  // SDL's audio calls these helpers of emscripten's runtime from its inline JavaScript, which
+  // the linker cannot see.
+  $webPlatform__deps: ['$autoResumeAudioContext', '$dynCall'],
 
   // Mounts `folder` on IndexedDB and reads what a previous visit left; then calls back into C.
   webPlatformMount__deps: ['$webPlatform', '$FS', '$IDBFS'],

@@ -1,0 +1,269 @@
+// The web build in a real browser: Debian's chromium, headless, with a phone's viewport and
+// touch, loads the page from scripts/web's own server and plays it as a player would.
+//
+//   node --test tests/web            (scripts/test runs it after `scripts/web --build-only`)
+//
+// Environment: TWINSTALKS_DRIVER is the native program whose headless title picture the page
+// is compared with (default build/apps/twinstalks); TWINSTALKS_WEB_ASSETS is passed on to
+// scripts/web; CHROMIUM names the browser (default: chromium on PATH). Pictures go to
+// build-web/test-shots/.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+import { PNG } from 'pngjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const shots = path.join(root, 'build-web', 'test-shots');
+const driver = process.env.TWINSTALKS_DRIVER || path.join(root, 'build', 'apps', 'twinstalks');
+
+// A phone in portrait: 720x1600 pixels, the shape of most current phones (visible height 1067).
+const PHONE = { width: 360, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36';
+const LOAD_SECONDS = 30;
+
+let server;
+let address;
+let browser;
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// scripts/web serves the page; its first line is the address.
+async function startServer() {
+  const port = await freePort();
+  const child = spawn(path.join(root, 'scripts', 'web'), ['--port', String(port)], {
+    env: process.env, stdio: ['ignore', 'pipe', 'pipe'], detached: true,
+  });
+  let errors = '';
+  child.stderr.on('data', (chunk) => { errors += chunk; });
+  const first = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(text.split('\n')[0]);
+    });
+    child.once('exit', (code) => reject(new Error(`scripts/web exited with ${code}: ${errors}`)));
+  });
+  return { child, first };
+}
+
+function chromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  const found = spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
+  if (!found) throw new Error('chromium is not on PATH: run scripts/setup');
+  return found;
+}
+
+// Each page gets a fresh profile of its own (storage included), which a reload keeps.
+async function phonePage() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.text().includes('favicon')) problems.push(message.text());
+  });
+  page.problems = problems;
+  // Reads without a user gesture: puppeteer's own evaluate counts as one, and the page must not
+  // be handed a gesture the player did not make.
+  const cdp = await page.createCDPSession();
+  page.read = async (expression) => {
+    const answer = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
+    return answer.result.value;
+  };
+  page.state = async () => JSON.parse(await page.read('UTF8ToString(Module._twinstalks_web_dump())'));
+  page.waitForState = async (what, check, seconds = 10) => {
+    const end = Date.now() + seconds * 1000;
+    let state;
+    while (Date.now() < end) {
+      state = await page.read('window.Module && Module.firstFrameAt ? UTF8ToString(Module._twinstalks_web_dump()) : null');
+      if (state && check(JSON.parse(state))) return JSON.parse(state);
+      await sleep(50);
+    }
+    assert.fail(`${what}: not seen within ${seconds} s; last state: ${state ? state.slice(0, 600) : 'none'}`);
+  };
+  // A finger on the canvas at a point in design units (y up from the bottom).
+  page.tapDesign = async (x, y) => {
+    const [px, py] = await page.read(`(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const view = JSON.parse(UTF8ToString(Module._twinstalks_web_dump())).view;
+      return [r.left + ${x} / view.visibleWide * r.width, r.top + (1 - ${y} / view.visibleHigh) * r.height];
+    })()`);
+    await page.touchscreen.tap(px, py);
+  };
+  page.tapButton = async (name) => {
+    const state = await page.state();
+    const button = state.buttons.find((b) => b.name === name);
+    assert.ok(button, `no button "${name}" on ${state.scene}: ${JSON.stringify(state.buttons)}`);
+    await page.tapDesign(button.x, button.y);
+  };
+  return page;
+}
+
+async function openGame(page) {
+  await page.goto(address);
+  return page.waitForState('the title screen', (s) => s.scene === 'HomeScene' && s.frames >= 2, LOAD_SECONDS);
+}
+
+// Share of pixels whose channels all lie within `tolerance` of the other picture's.
+function matchingShare(a, b, tolerance) {
+  let same = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if (Math.abs(a.data[i] - b.data[i]) <= tolerance && Math.abs(a.data[i + 1] - b.data[i + 1]) <= tolerance &&
+        Math.abs(a.data[i + 2] - b.data[i + 2]) <= tolerance) same++;
+  }
+  return same / (a.data.length / 4);
+}
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  server = await startServer();
+  address = server.first;
+  browser = await puppeteer.launch({
+    executablePath: chromium(),
+    headless: true,
+    // Chromium's sandbox refuses to run as root (CI); anyone else keeps it.
+    args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+      '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) {
+    try { process.kill(-server.child.pid, 'SIGTERM'); } catch { /* already gone */ }
+  }
+});
+
+describe('the page on a phone', () => {
+  test('scripts/web prints the page address on its first line', () => {
+    assert.match(address, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+  });
+
+  test('the canvas fills the portrait screen with the design width across', async () => {
+    const page = await phonePage();
+    const state = await openGame(page);
+    const canvas = await page.read(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
+    assert.deepEqual(canvas, { left: 0, top: 0, width: PHONE.width, height: PHONE.height });
+    assert.deepEqual(state.view, { pixelsWide: 720, pixelsHigh: 1600, visibleWide: 480, visibleHigh: 1067 });
+    await page.browserContext().close();
+  });
+
+  test('a page wider than the design allows shows the tallest-but-allowed canvas, centred', async () => {
+    const page = await phonePage();
+    await page.setViewport({ ...PHONE, width: 800, height: 600, deviceScaleFactor: 1 });
+    const state = await openGame(page);
+    const canvas = await page.read(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
+    // 600 high at the shortest allowed shape, 480 x 800: 360 wide, centred.
+    assert.deepEqual(canvas, { left: 220, top: 0, width: 360, height: 600 });
+    assert.equal(state.view.visibleHigh, 800);
+    await page.browserContext().close();
+  });
+
+  test('the title draws as the headless driver draws it at the same size', async () => {
+    const page = await phonePage();
+    await openGame(page);
+    await page.waitForState('the title settled', (s) => s.frames >= 40);
+    const webShot = path.join(shots, 'title-web-720x1600.png');
+    await page.screenshot({ path: webShot });
+    const driverShot = path.join(shots, 'title-driver-720x1600.png');
+    const run = spawnSync(driver, ['--headless', '--size', '720x1600', '--script', '-',
+      ...(process.env.TWINSTALKS_WEB_ASSETS ? ['--assets', process.env.TWINSTALKS_WEB_ASSETS] : [])],
+    { input: `frames 40\nscreenshot ${driverShot}\n`, encoding: 'utf8' });
+    assert.equal(run.status, 0, `${driver}: ${run.stderr}`);
+    const web = PNG.sync.read(readFileSync(webShot));
+    const native = PNG.sync.read(readFileSync(driverShot));
+    assert.deepEqual([web.width, web.height], [native.width, native.height]);
+    // The bird, the leaves and the panda move on their own, and WebGL filters a little
+    // differently from the software renderer: most of the picture, not every pixel, agrees.
+    const share = matchingShare(web, native, 40);
+    assert.ok(share >= 0.85, `only ${(share * 100).toFixed(1)}% of the pixels match the driver's title`);
+    const black = { data: Buffer.alloc(native.data.length) };
+    assert.ok(matchingShare(black, native, 40) < 0.6, 'the comparison cannot tell the title from a black screen');
+    assert.deepEqual(page.problems, []);
+    await page.browserContext().close();
+  });
+
+  test('a tap on play starts a run with sound on, taps leap, and a hidden page freezes the run', async () => {
+    const page = await phonePage();
+    await openGame(page);
+    await page.tapButton('play');
+    const help = await page.waitForState('a run after the tap on play', (s) => s.run.active && s.panda !== null);
+    assert.equal(help.run.taps, 0);
+    assert.equal(await page.read('Module.SDL2.audioContext.state'), 'running', 'the sound did not start with the tap');
+    // The first tap closes the help page; the next ones leap from stalk to stalk.
+    await page.tapDesign(240, 500);
+    const playing = await page.waitForState('the help page closed', (s) => s.scene === 'GameScene' && s.dialog.name === 'GameScene');
+    const leftStalk = playing.panda.onLeftStalk;
+    await page.tapDesign(240, 500);
+    const landed = await page.waitForState('the panda on the other stalk',
+      (s) => s.panda.onLeftStalk !== leftStalk && s.panda.body === 'climb');
+    assert.equal(landed.run.taps, 1);
+    await page.tapDesign(240, 500);
+    await page.waitForState('the panda back on its first stalk', (s) => s.panda.onLeftStalk === leftStalk && s.run.taps === 2);
+    await page.screenshot({ path: path.join(shots, 'run-web-720x1600.png') });
+
+    // Another tab in front hides the page.
+    const other = await page.browserContext().newPage();
+    await other.bringToFront();
+    assert.equal(await page.read('document.visibilityState'), 'hidden');
+    const frozen = await page.state();
+    assert.equal(frozen.animating, false, 'the stage still animates in a hidden page');
+    await sleep(500);
+    const later = await page.state();
+    assert.equal(later.run.frame, frozen.run.frame, 'the run went on while the page was hidden');
+    assert.deepEqual(later.panda, frozen.panda);
+    await other.close();
+    await page.bringToFront();
+    await page.waitForState('the run going on once the page is back', (s) => s.animating && s.run.frame > frozen.run.frame);
+    assert.deepEqual(page.problems, []);
+    await page.browserContext().close();
+  });
+
+  test('a best score survives a reload', async () => {
+    const page = await phonePage();
+    const fresh = await openGame(page);
+    assert.equal(fresh.gameData.highScore, -1, 'the browser profile already had a best score');
+    await page.tapButton('play');
+    await page.waitForState('the help page', (s) => s.run.active && s.panda !== null);
+    await page.tapDesign(240, 500);
+    // Without taps the panda meets what comes down its stalk.
+    const over = await page.waitForState('the end of the run', (s) => s.run.over && s.dialog.name === 'GameOverScene', 60);
+    const score = over.gameData.score;
+    assert.ok(score > 0, `the run scored ${score}`);
+    await page.tapButton('home');
+    await page.waitForState('the best score stored', (s) => s.scene === 'HomeScene' && Object.values(s.store).includes(score));
+    // Written to the browser's storage within the page's sync interval.
+    const syncs = await page.read('Module.twinstalksStore.syncs');
+    const end = Date.now() + 5000;
+    while (Date.now() < end && (await page.read('Module.twinstalksStore.syncs')) <= syncs) await sleep(100);
+    await page.reload();
+    const again = await page.waitForState('the title after the reload', (s) => s.scene === 'HomeScene' && s.frames >= 2, LOAD_SECONDS);
+    assert.equal(again.gameData.highScore, score);
+    assert.ok(Object.values(again.store).includes(score), `the store after the reload: ${JSON.stringify(again.store)}`);
+    assert.deepEqual(page.problems, []);
+    await page.browserContext().close();
+  });
+});
