@@ -52,7 +52,7 @@ void webPlatformInstallPageHooks();
 double webPlatformPageWidth();
 double webPlatformPageHeight();
 void webPlatformPlaceCanvas(double wide, double high);
-void webPlatformFirstFrame();
+void webPlatformMark(const char* name);
 }
 
 // Called from WebPlatform.js (the storage mount, the back gesture).
@@ -133,7 +133,9 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
         stage->setView(View::createWithRect(options.defaultTitle, Rect(0, 0, static_cast<float>(pixelsWide),
                                                                        static_cast<float>(pixelsHigh))));
     }
+    webPlatformMark("canvas-ready");
     if (!app.applicationDidFinishLaunching()) return fail("the application did not finish launching");
+    webPlatformMark("launched");
     if (View* view = stage->getView(); view && !view->getTitle().empty())
         SDL_SetWindowTitle(_window, view->getTitle().c_str());
     fitCanvas();
@@ -168,7 +170,7 @@ void WebPlatform::frame() {
     _previousTime = now;
     if (seconds > LONGEST_FRAME_SECONDS || seconds < 0) seconds = stage->getAnimationInterval();
     stage->mainLoop(seconds);
-    if (++_frames == 1) webPlatformFirstFrame();
+    if (++_frames == 1) webPlatformMark("first-frame");
 
     if (now - _lastSync >= SYNC_EVERY_MILLISECONDS) {
         _lastSync = now;

@@ -29,9 +29,11 @@ mergeInto(LibraryManager.library, {
     };
     webPlatform.store = store;
     Module['twinstalksStore'] = store;
+    performance.mark('twinstalks:storage-asked');
     FS.syncfs(true, function(error) {
       // A failed read (storage blocked, private mode) still starts the game, with an empty store.
       if (error) console.warn('twinstalks: the saved store could not be read: ' + error);
+      performance.mark('twinstalks:storage-read');
       _twinstalks_web_storage_ready();
     });
   },
@@ -70,8 +72,11 @@ mergeInto(LibraryManager.library, {
     canvas.style.top = Math.floor((window.innerHeight - high) / 2) + 'px';
   },
 
-  // The page's start-up time ends at the first drawn frame.
-  webPlatformFirstFrame: function() {
-    Module['firstFrameAt'] = performance.now();
+  // Start-up stages as performance marks ("twinstalks:NAME"); the page's start-up ends at the
+  // first drawn frame, Module.firstFrameAt.
+  webPlatformMark: function(nameText) {
+    var name = UTF8ToString(nameText);
+    performance.mark('twinstalks:' + name);
+    if (name === 'first-frame') Module['firstFrameAt'] = performance.now();
   },
 });

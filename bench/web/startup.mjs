@@ -1,0 +1,98 @@
+// Download size and start-up of the web page against the minimal SDL2 page built the same way
+// (both by scripts/web --build-only into build-web/site and build-web/minimal).
+//
+//   node bench/web/startup.mjs [--runs N]
+//
+// Start-up is the time from the start of navigation to the first drawn frame (the page's
+// Module.firstFrameAt), in headless chromium with a phone's viewport, each load in a fresh
+// profile; the pages are loaded in turns so that a busy machine slows both alike. Sizes are
+// the files as served and gzip-compressed (level 9), as a web server would send them.
+import { createReadStream, readdirSync, readFileSync, statSync } from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { spawnSync } from 'node:child_process';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const require = createRequire(path.join(root, 'tests', 'web', 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+const runsAt = process.argv.indexOf('--runs');
+const RUNS = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 9;
+const PHONE = { width: 360, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const pages = { game: path.join(root, 'build-web', 'site'), minimal: path.join(root, 'build-web', 'minimal') };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+for (const [name, folder] of Object.entries(pages)) {
+  try { statSync(path.join(folder, 'index.html')); } catch {
+    console.error(`startup: ${folder}/index.html is missing: run scripts/web --build-only first`);
+    process.exit(1);
+  }
+}
+
+function sizes(folder) {
+  const rows = readdirSync(folder).map((file) => {
+    const bytes = readFileSync(path.join(folder, file));
+    return { file, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  });
+  return { rows, raw: rows.reduce((a, r) => a + r.raw, 0), gzip: rows.reduce((a, r) => a + r.gzip, 0) };
+}
+
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const file = path.join(folder, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '') || 'index.html');
+    if (!file.startsWith(folder)) { response.writeHead(403).end(); return; }
+    let target = file;
+    try { if (statSync(target).isDirectory()) target = path.join(target, 'index.html'); } catch { response.writeHead(404).end(); return; }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(target)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    createReadStream(target).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+const chromium = process.env.CHROMIUM || spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
+const browser = await puppeteer.launch({
+  executablePath: chromium, headless: true,
+  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader'],
+});
+const servers = {};
+for (const [name, folder] of Object.entries(pages)) servers[name] = await serve(folder);
+
+async function firstFrame(name) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await page.goto(`http://127.0.0.1:${servers[name].address().port}/`);
+  await page.waitForFunction(() => window.Module && window.Module.firstFrameAt, { timeout: 60000, polling: 10 });
+  const at = await page.evaluate(() => window.Module.firstFrameAt);
+  await context.close();
+  return at;
+}
+
+const times = { game: [], minimal: [] };
+await firstFrame('game');  // warms the browser itself, not the pages: each load has a new profile
+for (let run = 0; run < RUNS; ++run) {
+  for (const name of run % 2 ? ['minimal', 'game'] : ['game', 'minimal']) times[name].push(await firstFrame(name));
+}
+await browser.close();
+for (const server of Object.values(servers)) server.close();
+
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+for (const [name, folder] of Object.entries(pages)) {
+  const s = sizes(folder);
+  console.log(`${name} page (${path.relative(root, folder)}):`);
+  for (const r of s.rows) console.log(`  ${r.file.padEnd(18)} ${kb(r.raw).padStart(12)}  gzip ${kb(r.gzip).padStart(12)}`);
+  console.log(`  ${'total'.padEnd(18)} ${kb(s.raw).padStart(12)}  gzip ${kb(s.gzip).padStart(12)}`);
+}
+const game = median(times.game), minimal = median(times.minimal);
+console.log(`first frame, median of ${RUNS}: game ${game.toFixed(0)} ms, minimal ${minimal.toFixed(0)} ms, ratio ${(game / minimal).toFixed(2)}`);
+console.log(`  game    ${times.game.map((t) => t.toFixed(0)).join(' ')}`);
+console.log(`  minimal ${times.minimal.map((t) => t.toFixed(0)).join(' ')}`);
