@@ -46,7 +46,7 @@ std::function<void()>& storageReady() {
 // The browser side, in WebPlatform.js.
 extern "C" {
 void webPlatformMount(const char* folder);
-void webPlatformSync();
+void webPlatformSync(int onlyIfChanged);
 void webPlatformOpenTab(const char* url);
 void webPlatformInstallPageHooks();
 double webPlatformPageWidth();
@@ -74,7 +74,7 @@ void WebPlatform::mountPersistentFolder(const std::string& folder, std::function
     webPlatformMount(folder.c_str());
 }
 
-void WebPlatform::syncPersistentFolder() { webPlatformSync(); }
+void WebPlatform::syncPersistentFolder() { webPlatformSync(0); }
 
 bool WebPlatform::openInNewTab(const std::string& url) {
     const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -174,7 +174,7 @@ void WebPlatform::frame() {
 
     if (now - _lastSync >= SYNC_EVERY_MILLISECONDS) {
         _lastSync = now;
-        syncPersistentFolder();
+        webPlatformSync(1);
     }
     if (stage->isEnded()) emscripten_cancel_main_loop();
 }

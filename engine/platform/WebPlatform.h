@@ -40,8 +40,8 @@ public:
     // there, then calls `ready` (later, from the browser's event loop). Call before the store
     // opens the folder.
     static void mountPersistentFolder(const std::string& folder, std::function<void()> ready);
-    // Writes the persistent folder back to the browser's storage now (it is also written every
-    // few seconds while something changed, and when the page is hidden or closed).
+    // Writes the persistent folder back to the browser's storage now (it is also written each
+    // second when something in it changed, and when the page is hidden or closed).
     static void syncPersistentFolder();
     // Opens an http(s) address in a new tab; false for anything else.
     static bool openInNewTab(const std::string& url);

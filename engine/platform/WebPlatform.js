@@ -14,16 +14,32 @@ mergeInto(LibraryManager.library, {
     var folder = UTF8ToString(folderText);
     FS.mkdirTree(folder);
     FS.mount(IDBFS, {}, folder);
-    var store = { folder: folder, syncing: false, again: false, syncs: 0 };
+    var store = { folder: folder, syncing: false, again: false, syncs: 0, written: '' };
+    // Names, sizes and times of the folder's files: the periodic write skips an unchanged folder.
+    store.signature = function() {
+      var parts = [];
+      var walk = function(dir) {
+        FS.readdir(dir).forEach(function(name) {
+          if (name === '.' || name === '..') return;
+          var full = dir + '/' + name;
+          var stat = FS.stat(full);
+          if (FS.isDir(stat.mode)) walk(full);
+          else parts.push(full + ':' + stat.size + ':' + stat.mtime.getTime());
+        });
+      };
+      walk(folder);
+      return parts.join('|');
+    };
     // One write at a time; a request during a write makes one more after it.
     store.sync = function() {
       if (store.syncing) { store.again = true; return; }
       store.syncing = true;
       store.again = false;
+      var signature = store.signature();
       FS.syncfs(false, function(error) {
         store.syncing = false;
         if (error) console.warn('twinstalks: the store could not be saved: ' + error);
-        else store.syncs++;
+        else { store.syncs++; store.written = signature; }
         if (store.again) store.sync();
       });
     };
@@ -31,6 +47,7 @@ mergeInto(LibraryManager.library, {
     Module['twinstalksStore'] = store;
     performance.mark('twinstalks:storage-asked');
     FS.syncfs(true, function(error) {
+      if (!error) store.written = store.signature();
       // A failed read (storage blocked, private mode) still starts the game, with an empty store.
       if (error) console.warn('twinstalks: the saved store could not be read: ' + error);
       performance.mark('twinstalks:storage-read');
@@ -39,8 +56,10 @@ mergeInto(LibraryManager.library, {
   },
 
   webPlatformSync__deps: ['$webPlatform'],
-  webPlatformSync: function() {
-    if (webPlatform.store) webPlatform.store.sync();
+  webPlatformSync: function(onlyIfChanged) {
+    var store = webPlatform.store;
+    if (!store || (onlyIfChanged && store.signature() === store.written)) return;
+    store.sync();
   },
 
   webPlatformOpenTab: function(urlText) {

@@ -182,7 +182,7 @@ describe('the page on a phone', () => {
     await page.browserContext().close();
   });
 
-  test('the title draws as the headless driver draws it at the same size', async () => {
+  test('the title draws as the headless driver draws it at the same size', async (t) => {
     const page = await phonePage();
     await openGame(page);
     await page.waitForState('the title settled', (s) => s.frames >= 40);
@@ -199,6 +199,7 @@ describe('the page on a phone', () => {
     // The bird, the leaves and the panda move on their own, and WebGL filters a little
     // differently from the software renderer: most of the picture, not every pixel, agrees.
     const share = matchingShare(web, native, 40);
+    t.diagnostic(`${(share * 100).toFixed(1)}% of the pixels match the driver's title`);
     assert.ok(share >= 0.85, `only ${(share * 100).toFixed(1)}% of the pixels match the driver's title`);
     const black = { data: Buffer.alloc(native.data.length) };
     assert.ok(matchingShare(black, native, 40) < 0.6, 'the comparison cannot tell the title from a black screen');
@@ -206,7 +207,7 @@ describe('the page on a phone', () => {
     await page.browserContext().close();
   });
 
-  test('a tap on play starts a run with sound on, taps leap, and a hidden page freezes the run', async () => {
+  test('a tap on play starts a run with sound on, taps leap, a hidden page freezes the run, back pauses it', async () => {
     const page = await phonePage();
     await openGame(page);
     await page.tapButton('play');
@@ -238,6 +239,17 @@ describe('the page on a phone', () => {
     await other.close();
     await page.bringToFront();
     await page.waitForState('the run going on once the page is back', (s) => s.animating && s.run.frame > frozen.run.frame);
+
+    // The browser's back gesture and Escape are the back key: each pauses the run.
+    const paused = (s) => s.dialog !== null && s.dialog.name !== 'GameScene' && s.buttons.some((b) => b.name === 'resume');
+    await page.goBack();
+    assert.equal(new URL(page.url()).pathname, '/', 'the back gesture left the page');
+    await page.waitForState('the pause dialog after the back gesture', paused);
+    await page.tapButton('resume');
+    await page.waitForState('the run resumed', (s) => s.dialog !== null && s.dialog.name === 'GameScene' && s.animating);
+    await page.focus('#canvas');
+    await page.keyboard.press('Escape');
+    await page.waitForState('the pause dialog after Escape', paused);
     assert.deepEqual(page.problems, []);
     await page.browserContext().close();
   });
