@@ -254,6 +254,38 @@ describe('the page on a phone', () => {
     await page.browserContext().close();
   });
 
+  test('the records show the local lists, Rate and Like open their pages in new tabs', async () => {
+    const page = await phonePage();
+    const links = { rate: `${address}rate-page`, like: `${address}like-page` };
+    await page.evaluateOnNewDocument((given) => { window.twinstalksLinks = given; }, links);
+    await openGame(page);
+    await page.tapButton('record');
+    await page.waitForState('the records dialog', (s) => s.dialog && s.dialog.name === 'HighscoreScene');
+    await page.tapButton('achievement');
+    await page.waitForState('the achievement list', (s) => s.scene === 'AchievementListScene' || (s.dialog && s.dialog.name === 'AchievementListScene'));
+    await page.tapButton('close');
+    await page.waitForState('the records dialog again', (s) => s.dialog && s.dialog.name === 'HighscoreScene');
+    await page.tapButton('leaderboard');
+    await page.waitForState('the leaderboard', (s) => s.scene === 'LeaderboardScene' || (s.dialog && s.dialog.name === 'LeaderboardScene'));
+    await page.tapButton('close');
+    await page.waitForState('the records dialog after the leaderboard', (s) => s.dialog && s.dialog.name === 'HighscoreScene');
+    await page.tapButton('close');
+    await page.waitForState('the title', (s) => s.dialog && s.dialog.name === 'HomeScene');
+
+    await page.tapButton('options');
+    await page.waitForState('the options dialog', (s) => s.dialog && s.dialog.name === 'OptionScene');
+    for (const [button, url] of [['rate', links.rate], ['likeus', links.like]]) {
+      const opened = browser.waitForTarget((target) => target.url() === url, { timeout: 10000 });
+      await page.tapButton(button);
+      const tab = await (await opened).page();
+      assert.notEqual(tab, page);
+      await tab.close();
+    }
+    assert.equal(page.url(), address, 'the game page navigated away');
+    assert.equal((await page.state()).dialog.name, 'OptionScene');
+    await page.browserContext().close();
+  });
+
   test('a best score survives a reload', async () => {
     const page = await phonePage();
     const fresh = await openGame(page);
