@@ -102,20 +102,21 @@ async function phonePage() {
     }
     assert.fail(`${what}: not seen within ${seconds} s; last state: ${state ? state.slice(0, 600) : 'none'}`);
   };
-  // A finger on the canvas at a point in design units (y up from the bottom).
-  page.tapDesign = async (x, y) => {
+  // A finger (or the mouse) on the canvas at a point in design units (y up from the bottom).
+  page.tapDesign = async (x, y, withMouse = false) => {
     const [px, py] = await page.read(`(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       const view = JSON.parse(UTF8ToString(Module._twinstalks_web_dump())).view;
       return [r.left + ${x} / view.visibleWide * r.width, r.top + (1 - ${y} / view.visibleHigh) * r.height];
     })()`);
-    await page.touchscreen.tap(px, py);
+    if (withMouse) await page.mouse.click(px, py);
+    else await page.touchscreen.tap(px, py);
   };
-  page.tapButton = async (name) => {
+  page.tapButton = async (name, withMouse = false) => {
     const state = await page.state();
     const button = state.buttons.find((b) => b.name === name);
     assert.ok(button, `no button "${name}" on ${state.scene}: ${JSON.stringify(state.buttons)}`);
-    await page.tapDesign(button.x, button.y);
+    await page.tapDesign(button.x, button.y, withMouse);
   };
   return page;
 }
@@ -254,14 +255,15 @@ describe('the page on a phone', () => {
     await page.browserContext().close();
   });
 
-  test('the records show the local lists, Rate and Like open their pages in new tabs', async () => {
+  test('the records show the local lists, Rate and Like open their pages in new tabs (with the mouse)', async () => {
     const page = await phonePage();
     const links = { rate: `${address}rate-page`, like: `${address}like-page` };
     await page.evaluateOnNewDocument((given) => { window.twinstalksLinks = given; }, links);
     await openGame(page);
-    await page.tapButton('record');
+    // A computer's browser: the mouse taps too.
+    await page.tapButton('record', true);
     await page.waitForState('the records dialog', (s) => s.dialog && s.dialog.name === 'HighscoreScene');
-    await page.tapButton('achievement');
+    await page.tapButton('achievement', true);
     await page.waitForState('the achievement list', (s) => s.scene === 'AchievementListScene' || (s.dialog && s.dialog.name === 'AchievementListScene'));
     await page.tapButton('close');
     await page.waitForState('the records dialog again', (s) => s.dialog && s.dialog.name === 'HighscoreScene');
