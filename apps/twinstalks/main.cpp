@@ -53,6 +53,15 @@ std::string desktopStoreFolder() {
     return ".twinstalks";
 }
 
+// Saves go to the store's writer thread; a damaged save file is said once, here.
+void openStore(const std::string& folder) {
+    engine::Store* store = engine::Store::getInstance();
+    store->setBackgroundWriting(true);
+    store->open(folder);
+    if (const std::string problem = store->describeOpenProblem(); !problem.empty())
+        complain("warning: " + problem);
+}
+
 // The desktop program keeps the last run and the best run next to the store.
 constexpr const char* LAST_REPLAY = "last.replay";
 constexpr const char* BEST_REPLAY = "best.replay";
@@ -171,7 +180,7 @@ int runHeadless(const ProgramOptions& options) {
     TempFolder freshStore("twinstalks-store");
     const std::string store = options.store ? *options.store : freshStore.path();
     if (store.empty()) return complain("cannot make a temporary folder for the store");
-    engine::Store::getInstance()->open(store);
+    openStore(store);
     engine::Random::seed(options.seed.value_or(0));
     installDesktopHost();
 
@@ -212,6 +221,7 @@ int runHeadless(const ProgramOptions& options) {
     }
     if (!script.run(commands, context, &error)) return complain(error);
     std::cout.flush();
+    engine::Store::getInstance()->flush();
     return EXIT_SUCCESS;
 }
 
@@ -224,7 +234,7 @@ int runDesktop(const ProgramOptions& options) {
         if (replay.flags & Replay::FLAG_UNEVEN_FRAMES)
             complain("warning: " + options.replay + " was recorded with uneven frame times; it may not play back exactly");
     }
-    engine::Store::getInstance()->open(folder);
+    openStore(folder);
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(now)));
     installDesktopHost();
@@ -244,6 +254,7 @@ int runDesktop(const ProgramOptions& options) {
     std::string error;
     const auto result = platform.run(app, window, &error);
     RunRecorder::getInstance()->leaveRun();  // a run still on when the window closed is kept too
+    engine::Store::getInstance()->flush();    // quitting waits for the writer
     for (const std::string& warning : platform.getWarnings()) complain("warning: " + warning);
     switch (result) {
         case engine::DesktopPlatform::Result::Finished:

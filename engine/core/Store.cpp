@@ -1,14 +1,15 @@
 #include "engine/core/Store.h"
 
-#include <cerrno>
+#include "engine/core/AtomicFile.h"
+#include "engine/core/StoreWriter.h"
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr char HEADER[] = "twinstalks-store 1\n";
 constexpr char SUM_PREFIX[] = "sum ";
-constexpr char FILE_NAME[] = "store.txt";
 constexpr size_t MAX_FILE_BYTES = 16u << 20;
 
 uint64_t fnv1a(const char* data, size_t size) {
@@ -106,43 +106,20 @@ bool parseRecord(std::string_view line, std::map<std::string, Store::Value>& out
     return out.emplace(std::move(key), value).second;  // a repeated key is damage
 }
 
-bool writeAll(int fd, const std::string& contents) {
-    size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // a full disk or a file-size limit ends here
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool writeFileDurably(const std::string& path, const std::string& contents) {
-    const std::string temporary = path + ".tmp";
-    // A leftover of a crash may be anything: a half-written file, a link to somewhere else, an
-    // empty folder. The new contents go into a fresh file of our own, never through a link.
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    const int file =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file < 0) return false;
-    bool ok = writeAll(file, contents);
-    ok = ::fsync(file) == 0 && ok;
-    ok = ::close(file) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    // Makes the rename itself durable; the data is already safe if this fails.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int directory =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
-    return true;
+// The whole file, or none when it is not a regular file of a store's size.
+std::optional<std::string> readStoreFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    if (size > MAX_FILE_BYTES) return std::string("too large");  // fails the check, as damage does
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string text(static_cast<size_t>(size), '\0');
+    const size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    text.resize(got);
+    return text;
 }
 
 }  // namespace
@@ -152,27 +129,90 @@ Store* Store::getInstance() {
     return &instance;
 }
 
+Store::~Store() = default;  // the writer writes what is pending before it stops
+
 void Store::open(const std::string& directory) {
+    if (_writer) _writer->waitUntilWritten();  // what was handed over belongs to the old file
     _values.clear();
     _dirty = false;
     _path.clear();
+    _openState = OpenState::Fresh;
+    _damagedKeptAs.clear();
     if (directory.empty()) return;
 
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     _path = (std::filesystem::path(directory) / FILE_NAME).string();
-    if (!std::filesystem::is_regular_file(_path, error)) return;
-    const auto size = std::filesystem::file_size(_path, error);
-    if (error || size > MAX_FILE_BYTES) return;
-
-    std::FILE* file = std::fopen(_path.c_str(), "rb");
-    if (!file) return;
-    std::string text(static_cast<size_t>(size), '\0');
-    const size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    text.resize(got);
     std::map<std::string, Value> values;
-    if (parse(text, values)) _values = std::move(values);
+    if (const auto text = readStoreFile(_path)) {
+        if (parse(*text, values)) {
+            _values = std::move(values);
+            _openState = OpenState::Read;
+            return;
+        }
+        // Kept for whoever wants to look at it, and out of the way of the next save (which
+        // would otherwise make the damage the previous generation).
+        const std::string aside = _path + DAMAGED_SUFFIX;
+        if (std::rename(_path.c_str(), aside.c_str()) == 0) _damagedKeptAs = aside;
+        _openState = OpenState::Damaged;
+    }
+    // No file at all is what a crash between the two renames of a system without hard links
+    // leaves (or a first start): the previous generation, when there is one, is the newest.
+    if (const auto text = readStoreFile(_path + PREVIOUS_SUFFIX); text && parse(*text, values)) {
+        _values = std::move(values);
+        _openState = _openState == OpenState::Damaged ? OpenState::RecoveredPrevious : OpenState::Read;
+    }
+}
+
+std::string Store::describeOpenProblem() const {
+    if (_openState != OpenState::Damaged && _openState != OpenState::RecoveredPrevious) return {};
+    std::string text = "the saved game '" + _path + "' was damaged";
+    text += _damagedKeptAs.empty() ? "" : " (kept as '" + _damagedKeptAs + "')";
+    text += _openState == OpenState::RecoveredPrevious
+                ? "; the save before it was read instead, so at most the last change is lost"
+                : "; no earlier save was left, so it starts empty";
+    return text;
+}
+
+void Store::setBackgroundWriting(bool on) {
+    if (on == _background) return;
+    if (!on && _writer) _writer->stop();
+    _background = on;
+}
+
+void Store::beginBatch() { ++_batchDepth; }
+
+void Store::endBatch() {
+    if (_batchDepth > 0 && --_batchDepth == 0 && _dirty) save();
+}
+
+void Store::changed() {
+    _dirty = true;
+    if (_batchDepth == 0) save();
+}
+
+void Store::save() {
+    if (_path.empty()) {
+        _dirty = false;  // memory-only: nothing to write
+        return;
+    }
+    StoreWriter::Snapshot snapshot{_path, serialise(_values), _path + PREVIOUS_SUFFIX};
+    if (_background) {
+        if (!_writer) _writer = std::make_unique<StoreWriter>();
+        _writer->submit(std::move(snapshot));
+        _dirty = false;  // handed over; the writer knows whether it reached the disk
+        return;
+    }
+    _dirty = !AtomicFile::write(snapshot.path, snapshot.contents, AtomicFile::Options{snapshot.previousPath});
+    if (_dirty) ++_foregroundFailures;
+}
+
+bool Store::isDirty() const {
+    return _dirty || (_writer && (_writer->isBusy() || _writer->lastWriteFailed()));
+}
+
+uint64_t Store::getFailedSaveCount() const {
+    return _foregroundFailures + (_writer ? _writer->failureCount() : 0);
 }
 
 bool Store::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -185,8 +225,7 @@ void Store::setBoolForKey(const std::string& key, bool value) {
     if (it != _values.end() && it->second.isBool && it->second.number == int(value) && !_dirty)
         return;
     _values[key] = Value{true, value ? 1 : 0};
-    _dirty = true;
-    flush();
+    changed();
 }
 
 int Store::getIntegerForKey(const std::string& key, int defaultValue) const {
@@ -198,16 +237,14 @@ void Store::setIntegerForKey(const std::string& key, int value) {
     auto it = _values.find(key);
     if (it != _values.end() && !it->second.isBool && it->second.number == value && !_dirty) return;
     _values[key] = Value{false, value};
-    _dirty = true;
-    flush();
+    changed();
 }
 
 bool Store::hasKey(const std::string& key) const { return _values.count(key) != 0; }
 
 void Store::removeKey(const std::string& key) {
     if (_values.erase(key) == 0 && !_dirty) return;
-    _dirty = true;
-    flush();
+    changed();
 }
 
 std::vector<std::string> Store::keys() const {
@@ -218,16 +255,12 @@ std::vector<std::string> Store::keys() const {
 }
 
 bool Store::flush() {
-    if (_path.empty()) {
-        _dirty = false;  // memory-only: nothing to write
-        return true;
-    }
-    if (!writeFileDurably(_path, serialise(_values))) {
+    if (_dirty || (_writer && _writer->lastWriteFailed())) {
         _dirty = true;
-        return false;
+        save();
     }
-    _dirty = false;
-    return true;
+    if (_writer) return _writer->waitUntilWritten() && !_dirty;
+    return !_dirty;
 }
 
 void Store::clearInMemory() {

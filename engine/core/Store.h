@@ -1,19 +1,59 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class StoreWriter;
+
 // Booleans and integers by key (any text), kept in one file in a directory the platform sets.
-// Every change is saved at once: written to a temporary file, flushed and renamed over the old
-// one, so a crash at any instant leaves either the old or the new contents. A missing or
-// damaged file reads as empty. A failed save keeps the values in memory and is retried at the
-// next change.
+// Every change is saved at once (a batch saves once at its end): written to a temporary file,
+// flushed and renamed over the old one, so a crash at any instant leaves either the old or the
+// new contents. The generation before the newest is kept beside it ("store.txt.previous"): a
+// file that fails its checksum is put aside as "store.txt.damaged" and the previous generation
+// is read instead, so one bad byte costs at most the last save. A missing file reads as empty.
+// A failed save keeps the values in memory and is retried at the next change.
 class Store {
 public:
     static Store* getInstance();
+    ~Store();
+
+    // How the last open() found the file.
+    enum class OpenState {
+        Fresh,              // no file (or memory only)
+        Read,               // the file was whole
+        RecoveredPrevious,  // the file was damaged; the previous generation was read
+        Damaged,            // the file was damaged and no good generation was left: empty
+    };
+    OpenState getOpenState() const { return _openState; }
+    // A sentence for the desktop program and the driver to print when the state is one of the
+    // damaged ones; empty otherwise.
+    std::string describeOpenProblem() const;
+    static constexpr const char* FILE_NAME = "store.txt";
+    static constexpr const char* PREVIOUS_SUFFIX = ".previous";
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+
+    // Saves on a writer thread instead of the caller's: changes hand a snapshot over and return
+    // at once; flush() waits for the writes. Off by default (tests and tools read the file right
+    // after a change); the programs turn it on.
+    void setBackgroundWriting(bool on);
+    bool isBackgroundWriting() const { return _background; }
+
+    // Changes between begin and end are saved as one write at the end (nests; the outermost end
+    // saves). A crash then leaves the old state or the new one, never a mix.
+    void beginBatch();
+    void endBatch();
+    class Batch {
+    public:
+        Batch() { Store::getInstance()->beginBatch(); }
+        ~Batch() { Store::getInstance()->endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 
     // Loads the store in `directory` (created if missing). An empty directory name keeps the
     // store in memory only.
@@ -28,9 +68,13 @@ public:
     void removeKey(const std::string& key);
     std::vector<std::string> keys() const;  // sorted
 
-    // Writes now; false when the save failed (the values stay in memory).
+    // Writes now (and waits for the writer thread); false when the save failed (the values
+    // stay in memory).
     bool flush();
-    bool isDirty() const { return _dirty; }
+    // Changes not known to be on disk: unsaved, being written, or their save failed.
+    bool isDirty() const;
+    // Counts failed saves since the process started; a new failure is shown to the player once.
+    uint64_t getFailedSaveCount() const;
     void clearInMemory();
 
     // The file format, exposed for tests and the fuzzer: returns false for damaged text.
@@ -40,9 +84,18 @@ public:
     static std::string serialise(const std::map<std::string, Value>& values);
 
 private:
+    void changed();
+    void save();
+
     std::map<std::string, Value> _values;
     std::string _path;
     bool _dirty = false;
+    bool _background = false;
+    int _batchDepth = 0;
+    uint64_t _foregroundFailures = 0;
+    OpenState _openState = OpenState::Fresh;
+    std::string _damagedKeptAs;
+    std::unique_ptr<StoreWriter> _writer;
 };
 
 }  // namespace engine

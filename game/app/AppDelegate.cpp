@@ -1,6 +1,7 @@
 #include "game/app/AppDelegate.h"
 
 #include "engine/core/Stage.h"
+#include "engine/core/Store.h"
 #include "engine/core/View.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/SoundManager.h"
@@ -52,6 +53,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { Stage::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    Stage::getInstance()->stopAnimation();
+    // A process in the background may be killed without another word: what was handed to the
+    // store's writer reaches the disk first.
+    Store::getInstance()->flush();
+}
 
 void AppDelegate::applicationWillEnterForeground() { Stage::getInstance()->startAnimation(); }

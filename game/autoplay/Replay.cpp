@@ -1,5 +1,7 @@
 #include "game/autoplay/Replay.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -176,25 +178,7 @@ bool Replay::parse(const std::string& bytes, Replay& out, std::string* error) {
 }
 
 bool Replay::save(const std::string& path, std::string* error) const {
-    const std::string bytes = serialise();
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return fail(error, "cannot write '" + temporary + "'");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code ignored;
-    if (!written || !flushed || !closed) {
-        std::filesystem::remove(temporary, ignored);
-        return fail(error, "cannot write '" + temporary + "'");
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) {
-        std::filesystem::remove(temporary, ignored);
-        return fail(error, "cannot replace '" + path + "': " + renamed.message());
-    }
-    return true;
+    return engine::AtomicFile::write(path, serialise(), error);
 }
 
 bool Replay::load(const std::string& path, Replay& out, std::string* error) {

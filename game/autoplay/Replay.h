@@ -49,7 +49,7 @@ public:
     // False, with a reason, for anything but a whole, undamaged file of a known version.
     static bool parse(const std::string& bytes, Replay& out, std::string* error = nullptr);
 
-    // Written to a temporary file and renamed over `path`.
+    // Replaces `path` whole (AtomicFile): a crash or a link at the temporary name cannot harm it.
     bool save(const std::string& path, std::string* error = nullptr) const;
     static bool load(const std::string& path, Replay& out, std::string* error = nullptr);
 

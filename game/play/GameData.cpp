@@ -105,6 +105,8 @@ int GameData::getHighScore() const {
 }
 
 void GameData::saveHighScore() {
+    // The best score and what the host keeps of it (the desktop's leaderboard) are one change.
+    engine::Store::Batch batch;
     if (highScore <= 0) {
         const int score = getScore();
         engine::Store::getInstance()->setIntegerForKey(KEY_HIGH_SCORE, score);

@@ -39,6 +39,8 @@ bool LocalLeaderboard::submit(int score, int date) {
 
 void LocalLeaderboard::save(const std::vector<Entry>& entries) {
     engine::Store* store = engine::Store::getInstance();
+    // One write for the whole list: a crash never leaves scores with other scores' dates.
+    engine::Store::Batch batch;
     for (int rank = 0; rank < CAPACITY; ++rank) {
         if (rank < static_cast<int>(entries.size())) {
             store->setIntegerForKey(scoreKey(rank), entries[rank].score);

@@ -21,6 +21,7 @@ void AndroidLaunch::startClean(const std::string& storeFolder) {
 
     engine::Store* store = engine::Store::getInstance();
     if (store->isDirty()) store->flush();  // what the last launch had not written yet
+    store->setBackgroundWriting(true);      // saves never wait on the frame thread
     store->open(storeFolder);
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(static_cast<uint64_t>(now));

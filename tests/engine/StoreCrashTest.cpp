@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "AssetFixtures.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Store.h"
 
 using engine::Store;
@@ -119,14 +120,16 @@ protected:
 
 // The child counts up from what the store holds, saving the best score and then the mission
 // after it, and reports each value once both are saved.
+// The saves go through the writer thread, as the programs' do.
 [[noreturn]] void saveForever(const std::string& folder, int reportFd) {
     Store* store = Store::getInstance();
+    store->setBackgroundWriting(true);
     store->open(folder);
     const int start = store->getIntegerForKey("high_score");
     for (int value = start + 1;; ++value) {
         store->setIntegerForKey("high_score", value);
         store->setIntegerForKey("mission position", value);
-        if (store->isDirty()) ::_exit(3);  // a save failed: not what this test is about
+        if (!store->flush()) ::_exit(3);  // a save failed: not what this test is about
         if (::write(reportFd, &value, sizeof value) != sizeof value) ::_exit(4);
     }
 }
@@ -215,6 +218,91 @@ TEST_F(StoreCrashTest, KilledAtRandomMomentsNeverLosesAFinishedSave) {
     EXPECT_GE(Store::getInstance()->getIntegerForKey("high_score"), lastReported);
 }
 
+// One logical change (a finished run: best score, mission ladder, a leaderboard that shifts
+// down a place) is one batch. A kill before each step of its write (create, every write,
+// sync, keeping the previous generation, rename, folder sync) leaves the old state or the new
+// one, never a mix.
+TEST_F(StoreCrashTest, AKillAtEveryStepOfABatchLeavesTheOldStateOrTheNew) {
+    auto leaderboard = [](Store* store, int best) {
+        for (int rank = 0; rank < 5; ++rank) {
+            store->setIntegerForKey("leaderboard." + std::to_string(rank) + ".score", best - 10 * rank);
+            store->setIntegerForKey("leaderboard." + std::to_string(rank) + ".date", 20260000 + best - rank);
+        }
+        store->setIntegerForKey("high_score", best);
+        store->setIntegerForKey("key_achievement", best % 30);
+    };
+    Store* store = Store::getInstance();
+    store->open(dir.path());
+    {
+        Store::Batch batch;
+        leaderboard(store, 100);
+    }
+    const auto oldState = store->getValues();
+    store->open("");
+    std::map<std::string, Store::Value> newState;
+    // The same change, made in memory.
+    for (const auto& [key, value] : oldState) store->setIntegerForKey(key, value.number);
+    leaderboard(store, 120);
+    newState = store->getValues();
+    store->open("");
+    auto same = [](const std::map<std::string, Store::Value>& a, const std::map<std::string, Store::Value>& b) {
+        if (a.size() != b.size()) return false;
+        for (const auto& [key, value] : a) {
+            auto it = b.find(key);
+            if (it == b.end() || it->second.number != value.number) return false;
+        }
+        return true;
+    };
+
+    int kills = 0, sawNew = 0;
+    for (int killAt = 0;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Store* mine = Store::getInstance();
+            mine->setBackgroundWriting(true);
+            mine->open(dir.path());
+            int steps = 0;
+            engine::AtomicFile::setStepHook([&](engine::AtomicFile::Step) {
+                if (steps++ == killAt) ::kill(::getpid(), SIGKILL);
+            });
+            {
+                Store::Batch batch;
+                leaderboard(mine, 120);
+            }
+            mine->flush();
+            ::_exit(steps == 0 ? 5 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+
+        store->open(dir.path());
+        const auto values = store->getValues();
+        const bool isNew = same(values, newState);
+        ASSERT_TRUE(isNew || same(values, oldState)) << "a mix of the old and the new state";
+        ASSERT_EQ(store->getOpenState(), Store::OpenState::Read);
+        sawNew += isNew;
+        // Back to the old state for the next kill.
+        store->open("");
+        std::error_code ignored;
+        std::filesystem::remove(path() + Store::PREVIOUS_SUFFIX, ignored);
+        store->open(dir.path());
+        {
+            Store::Batch batch;
+            for (const auto& [key, value] : oldState) store->setIntegerForKey(key, value.number);
+        }
+        store->open("");
+        if (!killed) break;
+        ++kills;
+    }
+    std::printf("%d kills, one before each step of the write; %d left the new state\n", kills, sawNew);
+    EXPECT_GE(kills, 5) << "fewer steps than a write takes";
+    EXPECT_GE(sawNew, 1);  // the kill before the folder sync comes after the rename
+}
+
 // ---- damaged and odd files in the store's place ----
 
 TEST_F(StoreCrashTest, WhateverLiesInTheFilesPlaceReadsAsDefaultsOrTheLastGoodSave) {
@@ -265,6 +353,7 @@ TEST_F(StoreCrashTest, WhateverLiesInTheFilesPlaceReadsAsDefaultsOrTheLastGoodSa
         std::error_code ec;
         std::filesystem::remove_all(path(), ec);
         std::filesystem::remove_all(path() + ".tmp", ec);
+        std::filesystem::remove_all(path() + Store::PREVIOUS_SUFFIX, ec);
         std::filesystem::remove(dir.file("victim"), ec);
         c.lay(path());
 
@@ -288,25 +377,89 @@ TEST_F(StoreCrashTest, WhateverLiesInTheFilesPlaceReadsAsDefaultsOrTheLastGoodSa
     }
 }
 
-TEST_F(StoreCrashTest, AFileCutAtAnyByteReadsAsDefaultsAndIsRewrittenWhole) {
+// Two saves: the file holds the newer, the previous generation the older. Damage of any one
+// byte of the file, or a cut at any length, loses at most the newer save; the damaged file is
+// kept aside, and the next save writes a whole file again.
+TEST_F(StoreCrashTest, AnyOneBadByteOrCutLosesAtMostTheLastSave) {
     Store* store = Store::getInstance();
     store->open(dir.path());
-    store->setIntegerForKey("high_score", 987654);
+    store->setIntegerForKey("high_score", 5000);
+    store->setIntegerForKey("key_achievement", 12);
     store->setBoolForKey("vorka_music_opt", true);
-    store->setIntegerForKey("ach.bamboo master", 3);
+    const std::map<std::string, Store::Value> older = store->getValues();
+    store->setIntegerForKey("leaderboard.0.score", 5000);  // the last save
+    const std::map<std::string, Store::Value> newer = store->getValues();
     const std::string good = readFile(path());
-    for (size_t length = 0; length < good.size(); ++length) {
-        SCOPED_TRACE(length);
-        writeFile(path(), good.substr(0, length));
-        store->open(dir.path());
-        ASSERT_TRUE(store->keys().empty());
-        store->setIntegerForKey("high_score", 1);
-        ASSERT_FALSE(store->isDirty());
-        bool parsed = false;
-        auto values = parseFile(path(), &parsed);
-        ASSERT_TRUE(parsed);
-        ASSERT_EQ(values.size(), 1u);
+    const std::string previous = readFile(path() + Store::PREVIOUS_SUFFIX);
+    auto same = [](const std::map<std::string, Store::Value>& a, const std::map<std::string, Store::Value>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                   return x.first == y.first && x.second.isBool == y.second.isBool && x.second.number == y.second.number;
+               });
+    };
+
+    // Every other value of every byte fails the check...
+    std::map<std::string, Store::Value> ignored;
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (int value = 0; value < 256; ++value) {
+            if (value == static_cast<unsigned char>(good[at])) continue;
+            std::string bad = good;
+            bad[at] = static_cast<char>(value);
+            ASSERT_FALSE(Store::parse(bad, ignored)) << "byte " << at << " = " << value << " passed the check";
+        }
     }
+    // ...and a file that fails it, at any byte, falls back on disk to the previous generation.
+    std::vector<std::pair<std::string, std::string>> damaged;  // what, file
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ (at % 2 ? 0x01 : 0x80));
+        damaged.emplace_back("byte " + std::to_string(at) + " changed", bad);
+    }
+    int recovered = 0;
+    for (const auto& [what, bad] : damaged) {
+        SCOPED_TRACE(what);
+        store->open("");
+        writeFile(path(), bad);
+        writeFile(path() + Store::PREVIOUS_SUFFIX, previous);
+        store->open(dir.path());
+        ASSERT_TRUE(same(store->getValues(), older)) << "more than the last save was lost";
+        ASSERT_EQ(store->getOpenState(), Store::OpenState::RecoveredPrevious);
+        ASSERT_EQ(readFile(path() + Store::DAMAGED_SUFFIX), bad) << "the damaged file was not kept aside";
+        ASSERT_NE(store->describeOpenProblem().find(Store::DAMAGED_SUFFIX), std::string::npos);
+        ++recovered;
+    }
+    EXPECT_EQ(recovered, static_cast<int>(damaged.size()));
+
+    // The next save writes a whole file; the damaged one stays aside, out of the generations.
+    store->setIntegerForKey("high_score", 5001);
+    ASSERT_FALSE(store->isDirty());
+    store->open(dir.path());
+    EXPECT_EQ(store->getOpenState(), Store::OpenState::Read);
+    EXPECT_EQ(store->getIntegerForKey("high_score"), 5001);
+    EXPECT_EQ(store->getIntegerForKey("key_achievement"), 12);
+    bool parsed = false;
+    parseFile(path() + Store::PREVIOUS_SUFFIX, &parsed);
+    EXPECT_TRUE(parsed) << "a damaged file became the previous generation";
+
+    // Damage with no good generation left reads as empty, and says so.
+    std::filesystem::remove(path() + Store::PREVIOUS_SUFFIX);
+    writeFile(path(), good.substr(0, good.size() / 2));
+    store->open(dir.path());
+    EXPECT_TRUE(store->keys().empty());
+    EXPECT_EQ(store->getOpenState(), Store::OpenState::Damaged);
+    EXPECT_NE(store->describeOpenProblem().find("starts empty"), std::string::npos);
+}
+
+TEST_F(StoreCrashTest, OnlyTheNewestFileOrNoneAtAllFallsBackToThePreviousGeneration) {
+    Store* store = Store::getInstance();
+    store->open(dir.path());
+    store->setIntegerForKey("high_score", 1);
+    store->setIntegerForKey("high_score", 2);
+    store->open("");
+    // A crash between the renames on a system without hard links leaves only the previous one.
+    std::filesystem::remove(path());
+    store->open(dir.path());
+    EXPECT_EQ(store->getIntegerForKey("high_score"), 1);
+    EXPECT_EQ(store->describeOpenProblem(), "");
 }
 
 // ---- saves that fail ----
@@ -403,17 +556,20 @@ TEST_P(StoreFaultTest, FailedSaveKeepsTheOldFileAndTheNewValuesAndRetriesAtTheNe
         if (!problem.empty()) return problem;
         Checks checks;
         Store* store = Store::getInstance();
+        store->setBackgroundWriting(true);  // as the programs save
         store->open(folder);
         store->setIntegerForKey("high_score", 100);
         store->setIntegerForKey("mission position", 3);
-        checks.expect(!store->isDirty(), "the first saves failed before any fault");
+        checks.expect(store->flush(), "the first saves failed before any fault");
         const std::string old = readFile(file);
 
         if (!fault.inject(folder, old.size())) return "could not bring the fault about\n";
+        const uint64_t failuresBefore = store->getFailedSaveCount();
         store->setIntegerForKey("high_score", 200);
         checks.expect(store->isDirty(), "the save under the fault did not fail");
         store->setIntegerForKey("achievement: \"first = leap\"\n", 1);
         checks.expect(!store->flush(), "flush() under the fault reported success");
+        checks.expect(store->getFailedSaveCount() > failuresBefore, "the failed saves were not counted");
         checks.expect(store->getIntegerForKey("high_score") == 200, "the new score was not kept in memory");
         checks.expect(store->getIntegerForKey("achievement: \"first = leap\"\n") == 1,
                       "the new key was not kept in memory");
@@ -422,7 +578,7 @@ TEST_P(StoreFaultTest, FailedSaveKeepsTheOldFileAndTheNewValuesAndRetriesAtTheNe
 
         if (!fault.lift(folder)) return checks.failures() + "could not lift the fault\n";
         store->setIntegerForKey("mission position", 4);  // the next change
-        checks.expect(!store->isDirty(), "the save after the fault was lifted failed");
+        checks.expect(store->flush() && !store->isDirty(), "the save after the fault was lifted failed");
         store->open(folder);
         checks.expect(store->getIntegerForKey("high_score") == 200, "the score was not saved at the next change");
         checks.expect(store->getIntegerForKey("mission position") == 4, "the mission was not saved");

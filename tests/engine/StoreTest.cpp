@@ -84,12 +84,14 @@ TEST_F(StoreTest, AnyKeyTextRoundTripsThroughTheFile) {
     EXPECT_EQ(store()->keys(), expectedKeys);
 }
 
+// Without an earlier generation to fall back on (StoreCrashTest covers the one with it).
 TEST_F(StoreTest, EveryTruncationReadsAsEmpty) {
     const std::string path = saveSample();
     const std::string good = readFile(path);
     ASSERT_FALSE(good.empty());
     for (size_t length = 0; length < good.size(); ++length) {
         SCOPED_TRACE(length);
+        std::filesystem::remove(path + Store::PREVIOUS_SUFFIX);
         writeFile(path, good.substr(0, length));
         store()->open(dir.path());
         EXPECT_TRUE(store()->keys().empty());
@@ -99,6 +101,7 @@ TEST_F(StoreTest, EveryTruncationReadsAsEmpty) {
     EXPECT_EQ(store()->getIntegerForKey("high_score"), 4321);
 }
 
+// Without an earlier generation to fall back on.
 TEST_F(StoreTest, DamagedFilesReadAsEmpty) {
     struct Case {
         const char* name;
@@ -130,6 +133,7 @@ TEST_F(StoreTest, DamagedFilesReadAsEmpty) {
     const std::string good = readFile(path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove(path + Store::PREVIOUS_SUFFIX);
         writeFile(path, c.damage(good));
         store()->open(dir.path());
         EXPECT_TRUE(store()->keys().empty());

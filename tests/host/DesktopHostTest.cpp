@@ -16,6 +16,7 @@
 #include "host/desktop/AchievementListScene.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopTransport.h"
+#include "engine/core/AtomicFile.h"
 #include "host/desktop/LocalLeaderboard.h"
 #include "host/desktop/UrlOpener.h"
 
@@ -82,6 +83,23 @@ protected:
 
     std::vector<std::vector<std::string>> launched;
 };
+
+// The end of a run saves the best score and the leaderboard entry it makes as one write.
+TEST_F(DesktopHostTest, AFinishedRunsBestAndLeaderboardAreOneStoreWrite) {
+    for (int score = 100; score <= 500; score += 100) LocalLeaderboard::submit(score, 20240101);
+    GameData* data = GameData::getInstance();
+    data->resetData();
+    data->increaseScore(900);
+    int renames = 0;
+    engine::AtomicFile::setStepHook([&](engine::AtomicFile::Step step) {
+        renames += step == engine::AtomicFile::Step::Rename;
+    });
+    data->saveHighScore();
+    engine::AtomicFile::setStepHook(nullptr);
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(Store::getInstance()->getIntegerForKey(GameData::KEY_HIGH_SCORE), 900);
+    EXPECT_EQ(LocalLeaderboard::load().front().score, 900);
+}
 
 TEST_F(DesktopHostTest, LeaderboardButtonShowsTheLocalBestScores) {
     Store::getInstance()->setIntegerForKey(GameData::KEY_HIGH_SCORE, 5120);

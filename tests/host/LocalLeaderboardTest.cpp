@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Store.h"
 #include "host/desktop/LocalLeaderboard.h"
 
@@ -90,6 +91,20 @@ TEST(LocalLeaderboardDateTest, FormatsDays) {
     const int today = LocalLeaderboard::today();
     EXPECT_GT(today, 20240000);
     EXPECT_LE(today % 100, 31);
+}
+
+// A new entry shifts the whole list down; it is saved as one write (one rename), so a crash at
+// any instant leaves the old list or the new one.
+TEST_F(LocalLeaderboardTest, ANewEntryIsOneStoreWrite) {
+    for (int score = 10; score <= 50; score += 10) LocalLeaderboard::submit(score, score);
+    int renames = 0;
+    engine::AtomicFile::setStepHook([&](engine::AtomicFile::Step step) {
+        renames += step == engine::AtomicFile::Step::Rename;
+    });
+    EXPECT_TRUE(LocalLeaderboard::submit(60, 60));
+    engine::AtomicFile::setStepHook(nullptr);
+    EXPECT_EQ(renames, 1);
+    EXPECT_FALSE(engine::Store::getInstance()->isDirty());
 }
 
 }  // namespace
