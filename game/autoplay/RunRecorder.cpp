@@ -63,6 +63,7 @@ void RunRecorder::prepareReplay(const Replay& replay) {
     values.erase(MyAchievement::KEY);
     if (replay.bestScore >= 0) values[GameData::KEY_HIGH_SCORE] = Store::Value{false, replay.bestScore};
     if (replay.lastMission >= 0) values[MyAchievement::KEY] = Store::Value{false, replay.lastMission};
+    if (!replayStore.isActive()) keepingBeforeReplay = keeping;
     replayStore.begin(values);
     GameScene::setFirstPlay(false);  // the help page's time is in the replay
     keeping = false;
@@ -162,7 +163,13 @@ void RunRecorder::endRun(GameScene* scene) {
     if (scene != active) return;
     finish(Replay::End::Left);
     active = nullptr;
+    const bool wasPlayback = playback.has_value();
     playback.reset();
+    // The replayed run is over: what the player plays next is theirs again, saved and kept.
+    if (wasPlayback && replayStore.isActive()) {
+        replayStore.end();
+        keeping = keepingBeforeReplay;
+    }
 }
 
 void RunRecorder::finish(Replay::End end) {

@@ -53,7 +53,8 @@ public:
     // Everything for the next run to play `replay` back, but the play scene: a store in memory
     // holding the replay's best score and mission position (the player's store is never
     // written by a replay), no help page, the run not kept. The caller then builds the play
-    // scene, with no other play scene alive.
+    // scene, with no other play scene alive. When that scene goes, the player's store and
+    // keeping come back: later runs in the process save as usual.
     void prepareReplay(const Replay& replay);
     // Runs begun while this is off are not handed to the finished-run listener (attract mode,
     // replays).
@@ -94,6 +95,7 @@ private:
     std::optional<Replay> playback;  // playing now
     size_t nextEvent = 0;
     bool keeping = true;
+    bool keepingBeforeReplay = true;
     bool keepThisRun = true;
     bool ended = false;
     uint64_t runCount = 0;

@@ -312,4 +312,42 @@ TEST_F(ReplayTest, AReplayStartsFromItsOwnBestAndMissionAndLeavesThePlayersStore
     EXPECT_EQ(now, before) << "the player's store file changed";
 }
 
+// After a replay (the desktop's --replay, the driver's replay), the next run in the same process
+// is the player's own: its best score is saved and the run is kept.
+TEST_F(ReplayTest, ARunAfterAReplaySavesAsUsual) {
+    if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
+    Store* store = Store::getInstance();
+    store->setIntegerForKey(GameData::KEY_HIGH_SCORE, 1);
+    GameData::getInstance()->resetData();
+    Replay replay;
+    replay.seed = 5;
+    replay.frames = 5000;
+    RunRecorder::getInstance()->prepareReplay(replay);
+    GameScene* scene = startRun();
+    ASSERT_NE(scene, nullptr);
+    runSeconds(2);
+    scene->getPanda()->fall(PandaSprite::STATE_FALL_LEFT);
+    scene->onGameOver(0);
+    runSeconds(4);
+    ASSERT_EQ(topName(), "GameOverScene");
+    press("retry");
+    runFrames(2);
+
+    EXPECT_TRUE(RunRecorder::getInstance()->isKeeping());
+    EXPECT_FALSE(RunRecorder::getInstance()->isPlayingBack());
+    EXPECT_EQ(store->getFilePath().empty(), false) << "the store stayed in memory";
+    scene = GameScene::getCurrent();
+    ASSERT_NE(scene, nullptr);
+    runSeconds(3);
+    GameData::getInstance()->increaseScore(5000);
+    scene->getPanda()->fall(PandaSprite::STATE_FALL_LEFT);
+    scene->onGameOver(0);
+    runSeconds(4);
+    ASSERT_EQ(topName(), "GameOverScene");
+    press("home");
+    runFrames(2);
+    store->open(std::filesystem::path(store->getFilePath()).parent_path().string());
+    EXPECT_GT(store->getIntegerForKey(GameData::KEY_HIGH_SCORE), 5000) << "the run after the replay was not saved";
+}
+
 }  // namespace
