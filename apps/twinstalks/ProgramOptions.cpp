@@ -3,11 +3,14 @@
 #include <charconv>
 #include <cstring>
 
+#include "game/app/AppDelegate.h"
+#include "game/app/ScreenLimits.h"
+
 namespace twinstalks {
 
 namespace {
 
-constexpr int MAX_SCREEN_PIXELS = 8192;
+constexpr int MAX_SCREEN_PIXELS = ScreenLimits::MAX_PIXELS;
 constexpr int MAX_AUTOPLAY_RUNS = 1000000;
 constexpr long MAX_FRAME_LIMIT = 100'000'000;
 constexpr float MAX_ATTRACT_DELAY = 3600;
@@ -25,6 +28,9 @@ bool readSize(const std::string& text, int& wide, int& high) {
     int w = 0, h = 0;
     if (!readWhole(text.substr(0, x), w) || !readWhole(text.substr(x + 1), h)) return false;
     if (w <= 0 || h <= 0 || w > MAX_SCREEN_PIXELS || h > MAX_SCREEN_PIXELS) return false;
+    // The shape decides the visible height in design units, which the game can only draw so tall.
+    if (!ScreenLimits::visibleHeightFits(AppDelegate::DESIGN_WIDTH * static_cast<float>(h) / static_cast<float>(w)))
+        return false;
     wide = w;
     high = h;
     return true;
@@ -117,7 +123,7 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
             out.sizeGiven = true;
             if (!next(value) || !readSize(value, out.pixelsWide, out.pixelsHigh))
                 return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 480x800 (1 to " +
-                            std::to_string(MAX_SCREEN_PIXELS) + " each)");
+                            std::to_string(MAX_SCREEN_PIXELS) + " each, and a shape from 4:1 wide to 1:8.5 tall)");
         } else if (option == "--screenshot-after") {
             long frames = -1;
             std::string file;

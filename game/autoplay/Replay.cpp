@@ -1,6 +1,10 @@
 #include "game/autoplay/Replay.h"
 
 #include "engine/core/AtomicFile.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/ScreenLimits.h"
+#include "game/missions/MyAchievement.h"
+#include "game/play/GameData.h"
 
 #include <bit>
 #include <cstdio>
@@ -15,8 +19,6 @@ constexpr char kMagic[4] = {'T', 'S', 'R', 'P'};
 // event count.
 constexpr size_t kHeaderBytes = 4 + 1 + 1 + 2 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 1 + 8 + 4;
 constexpr size_t kSumBytes = 8;
-// Screens the game can be shown on, in design units (the width is always 480).
-constexpr float kMaxVisibleSide = 100000;
 
 uint64_t fnv1a(const char* data, size_t size) {
     uint64_t hash = 0xcbf29ce484222325ull;
@@ -55,7 +57,8 @@ public:
             if (at >= limit) return false;
             const auto byte = static_cast<unsigned char>(data[at++]);
             out |= static_cast<uint64_t>(byte & 0x7f) << shift;
-            if (!(byte & 0x80)) return !(shift == 63 && byte > 1);
+            // A last byte of zero after the first is a second spelling of a shorter number.
+            if (!(byte & 0x80)) return !(shift == 63 && byte > 1) && !(shift > 0 && byte == 0);
         }
         return false;
     }
@@ -72,7 +75,6 @@ bool fail(std::string* error, const std::string& text) {
     return false;
 }
 
-bool sensibleSide(float side) { return side > 0 && side <= kMaxVisibleSide; }
 
 }  // namespace
 
@@ -158,18 +160,38 @@ bool Replay::parse(const std::string& bytes, Replay& out, std::string* error) {
     r.endHash = hash;
     if (zero != 0 || (r.flags & ~FLAG_UNEVEN_FRAMES) != 0) return fail(error, "damaged (unknown header bits)");
     if (end > static_cast<uint64_t>(End::Left)) return fail(error, "damaged (unknown way for the run to end)");
-    if (!sensibleSide(r.visibleWidth) || !sensibleSide(r.visibleHeight))
-        return fail(error, "damaged (the screen size is not a size)");
+    if (r.visibleWidth != AppDelegate::DESIGN_WIDTH)
+        return fail(error, "damaged (a screen " + std::to_string(r.visibleWidth) + " units wide; the game is " +
+                               std::to_string(static_cast<int>(AppDelegate::DESIGN_WIDTH)) + " wide)");
+    if (!ScreenLimits::visibleHeightFits(r.visibleHeight))
+        return fail(error, "damaged (a screen " + std::to_string(r.visibleHeight) + " units high; the game draws " +
+                               std::to_string(static_cast<int>(ScreenLimits::MIN_VISIBLE_HEIGHT)) + " to " +
+                               std::to_string(static_cast<int>(ScreenLimits::MAX_VISIBLE_HEIGHT)) + ")");
     if (r.bestScore < -1 || r.lastMission < -1) return fail(error, "damaged (a negative best score or mission)");
+    if (r.bestScore > GameData::MAX_SCORE || r.score < 0 || r.score > GameData::MAX_SCORE)
+        return fail(error, "damaged (a score beyond " + std::to_string(GameData::MAX_SCORE) + ", the most a run can make)");
+    if (r.lastMission >= MyAchievement::COUNT)
+        return fail(error, "damaged (mission " + std::to_string(r.lastMission) + "; there are " +
+                               std::to_string(MyAchievement::COUNT) + ")");
+    if (r.frames > MAX_FRAMES)
+        return fail(error, "too long (" + std::to_string(r.frames) + " frames; at most " + std::to_string(MAX_FRAMES) + ")");
+    if (count > MAX_EVENTS)
+        return fail(error, "too many taps (" + std::to_string(count) + "; at most " + std::to_string(MAX_EVENTS) + ")");
     // Every event takes at least one byte: a count beyond that is a lie, not a reason to reserve.
     if (count > in.left()) return fail(error, "damaged (more events than bytes)");
     r.events.reserve(static_cast<size_t>(count));
     uint64_t frame = 0;
+    uint32_t atThisFrame = 0;
     for (uint64_t i = 0; i < count; ++i) {
         uint64_t packed = 0;
-        if (!in.varint(packed)) return fail(error, "damaged (event " + std::to_string(i) + " is cut off)");
+        if (!in.varint(packed)) return fail(error, "damaged (event " + std::to_string(i) + " is cut off or over-long)");
+        if ((packed >> 1) > r.frames) return fail(error, "damaged (an event after the end of the run)");
         frame += packed >> 1;
         if (frame > r.frames) return fail(error, "damaged (an event after the end of the run)");
+        atThisFrame = (packed >> 1) == 0 && i > 0 ? atThisFrame + 1 : 1;
+        if (atThisFrame > MAX_EVENTS_PER_FRAME)
+            return fail(error, "too many taps at frame " + std::to_string(frame) + " (at most " +
+                                   std::to_string(MAX_EVENTS_PER_FRAME) + ")");
         r.events.push_back(Entry{static_cast<uint32_t>(frame), static_cast<Event>(packed & 1)});
     }
     if (in.left() != 0) return fail(error, "damaged (bytes after the last event)");

@@ -12,13 +12,22 @@
 //   "TSRP"  u8 version  u8 flags  u16 zero
 //   u64 seed  f32 visible width  f32 visible height  i32 best score  i32 last mission
 //   u32 run frames  i32 score  u8 end  u64 end state hash
-//   u32 event count, then per event one varint: (frames since the previous event) * 2 + kind
+//   u32 event count, then per event one varint: (frames since the previous event) * 2 + kind,
+//   in its shortest encoding
 //   u64 FNV-1a of every byte before it
+// Every number is checked against what the game can hold (ScreenLimits, the score and mission
+// ranges, the limits below) before a replay is played.
 // A tap a second apart takes one or two bytes.
 class Replay {
 public:
     static constexpr uint8_t VERSION = 1;
-    static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+    // A one-hour run takes about 10 KB and 216,000 frames; these allow a day of play and refuse
+    // what no run can hold before any of it is read.
+    static constexpr size_t MAX_FILE_BYTES = 4u << 20;
+    static constexpr uint32_t MAX_FRAMES = 24u * 3600 * 60;
+    static constexpr uint32_t MAX_EVENTS = 1'000'000;
+    // Taps and covers that reach the play scene in one frame (one finger, the odd double tap).
+    static constexpr uint32_t MAX_EVENTS_PER_FRAME = 8;
 
     enum class Event : uint8_t { Tap = 0, Suspend = 1 };
     enum class End : uint8_t { Unfinished = 0, GameOver = 1, Left = 2 };

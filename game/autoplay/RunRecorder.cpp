@@ -98,9 +98,9 @@ void RunRecorder::beginRun(GameScene* scene) {
     current.seed = seed;
     current.visibleWidth = visible.width;
     current.visibleHeight = visible.height;
-    // Below -1 only a hand-edited store goes; the game reads any of those as none.
-    current.bestScore = std::max(-1, store->getIntegerForKey(GameData::KEY_HIGH_SCORE, -1));
-    current.lastMission = std::max(-1, store->getIntegerForKey(MyAchievement::KEY, -1));
+    // Outside these ranges only a hand-edited store goes; the game reads those as the nearest.
+    current.bestScore = std::clamp(store->getIntegerForKey(GameData::KEY_HIGH_SCORE, -1), -1, GameData::MAX_SCORE);
+    current.lastMission = std::clamp(store->getIntegerForKey(MyAchievement::KEY, -1), -1, MyAchievement::COUNT - 1);
     keepThisRun = keeping && !playback;
     stats.begin(current.lastMission);
     // Taps that reached the play scene before its first step arrive in its first frame.

@@ -1,5 +1,7 @@
 #include "game/missions/MyAchievement.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/Store.h"
@@ -64,7 +66,8 @@ MyAchievement::MyAchievement() {
 }
 
 int MyAchievement::restore() {
-    lastCompleted = engine::Store::getInstance()->getIntegerForKey(KEY, -1);
+    // A hand-edited or damaged value is read as the nearest the ladder has (-1: none yet).
+    lastCompleted = std::clamp(engine::Store::getInstance()->getIntegerForKey(KEY, -1), -1, COUNT - 1);
     achievementCurrent = lastCompleted + 1;
     return achievementCurrent;
 }

@@ -1,5 +1,7 @@
 #include "game/play/GameData.h"
 
+#include <algorithm>
+
 #include "engine/core/Store.h"
 #include "game/app/JNIConnector.h"
 #include "game/missions/Achievement.h"
@@ -8,6 +10,12 @@
 namespace {
 // The points missions (ids 4, 9, ..., 29) are fed the total score after every change.
 constexpr int kPointsMissionCount = 6;
+
+// Any number of points, however large (or NaN), as a score the game can hold.
+int clampScore(double points) {
+    if (!(points > 0)) return 0;
+    return points >= GameData::MAX_SCORE ? GameData::MAX_SCORE : static_cast<int>(points);
+}
 }  // namespace
 
 GameData* GameData::getInstance() {
@@ -19,7 +27,8 @@ GameData::GameData() : myAchievement(std::make_unique<MyAchievement>()) { resetD
 
 void GameData::resetData() {
     bonusHs = myAchievement->restore();
-    highScore = static_cast<float>(engine::Store::getInstance()->getIntegerForKey(KEY_HIGH_SCORE, -1));
+    highScore = static_cast<float>(
+        std::clamp(engine::Store::getInstance()->getIntegerForKey(KEY_HIGH_SCORE, -1), -1, MAX_SCORE));
     idEnemyKillCurrent = -1;
     countEnemyKill = 0;
     distanceScore = 0;
@@ -49,13 +58,15 @@ bool GameData::increaseDistance(float dt) {
     if (speedGame < 0) return false;
     timeElapsed += dt;
     // Recomputed from the whole run time every call, never accumulated.
-    const int base = static_cast<int>(timeElapsed * static_cast<float>(speedGame) / 60.0f);
-    distanceScore = base + (base * bonusHs) / 10;
+    // In float as ever (replays depend on every rounding); clamped before it can overflow. The
+    // multiplier is at most 30, so base * bonusHs stays far inside an int.
+    const int base = clampScore(timeElapsed * static_cast<float>(speedGame) / 60.0f);
+    distanceScore = clampScore(base + (base * bonusHs) / 10);
     return reportTotal();
 }
 
 bool GameData::increaseScore(float points) {
-    killScore = static_cast<int>(static_cast<float>(killScore) + points);
+    killScore = clampScore(static_cast<float>(killScore) + points);
     return reportTotal();
 }
 

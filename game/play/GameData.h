@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,10 @@ class GameData {
 public:
     static constexpr const char* KEY_HIGH_SCORE = "high_score";
     static constexpr int NORMAL_SPEED = 400;
+    // The largest score the game holds and shows (seven digits; about 100 hours of one run at
+    // the top multiplier). Scores stop there instead of overflowing; a stored best above it, or
+    // below -1 (none), is read as the nearest of the two.
+    static constexpr int MAX_SCORE = 9'999'999;
 
     static GameData* getInstance();
 
@@ -26,7 +31,7 @@ public:
 
     bool increaseDistance(float dt);
     bool increaseScore(float points);
-    int getScore() const { return distanceScore + killScore; }
+    int getScore() const { return std::min(MAX_SCORE, distanceScore + killScore); }  // both <= MAX_SCORE
     int getDistanceScore() const { return distanceScore; }
     int getKillScore() const { return killScore; }
     int getScoreDoubleKill();

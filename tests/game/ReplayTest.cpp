@@ -19,6 +19,7 @@
 #include "game/autoplay/Replay.h"
 #include "game/autoplay/RunRecorder.h"
 #include "game/autoplay/ScratchStore.h"
+#include "game/app/ScreenLimits.h"
 #include "game/autoplay/StateHash.h"
 #include "game/missions/MyAchievement.h"
 #include "game/panda/PandaSprite.h"
@@ -58,20 +59,25 @@ void resum(std::string& bytes) {
 }
 
 // Header offsets.
-constexpr size_t kVersionAt = 4, kFlagsAt = 5, kZeroAt = 6, kWidthAt = 16, kBestAt = 24, kEndAt = 40,
+constexpr size_t kVersionAt = 4, kFlagsAt = 5, kZeroAt = 6, kWidthAt = 16, kBestAt = 24, kScoreAt = 36, kEndAt = 40,
                  kCountAt = 49, kEventsAt = 53;
 
 TEST(ReplayFormatTest, RoundTripsEveryField) {
     Replay empty;
     Replay longGaps = sampleReplay();
-    longGaps.frames = std::numeric_limits<uint32_t>::max();
-    longGaps.events = {{std::numeric_limits<uint32_t>::max() - 1, Replay::Event::Tap},
-                       {std::numeric_limits<uint32_t>::max(), Replay::Event::Suspend}};
+    longGaps.frames = Replay::MAX_FRAMES;
+    longGaps.events = {{Replay::MAX_FRAMES - 1, Replay::Event::Tap}, {Replay::MAX_FRAMES, Replay::Event::Suspend}};
+    Replay atTheLimits = sampleReplay();
+    atTheLimits.visibleHeight = ScreenLimits::MAX_VISIBLE_HEIGHT;
+    atTheLimits.bestScore = GameData::MAX_SCORE;
+    atTheLimits.score = GameData::MAX_SCORE;
+    atTheLimits.lastMission = MyAchievement::COUNT - 1;
+    atTheLimits.events.assign(Replay::MAX_EVENTS_PER_FRAME, Replay::Entry{5, Replay::Event::Tap});
     Replay unfinished = sampleReplay();
     unfinished.end = Replay::End::Left;
     unfinished.bestScore = -1;
     unfinished.lastMission = -1;
-    for (const Replay& original : {empty, sampleReplay(), longGaps, unfinished}) {
+    for (const Replay& original : {empty, sampleReplay(), longGaps, unfinished, atTheLimits}) {
         Replay back;
         std::string error;
         ASSERT_TRUE(Replay::parse(original.serialise(), back, &error)) << error;
@@ -117,6 +123,7 @@ TEST(ReplayFormatTest, RejectsFilesThatAddUpButDoNotMakeSense) {
         const char* reason;
     };
     auto setFloat = [](std::string& b, size_t at, float value) { std::memcpy(&b[at], &value, 4); };
+    auto setInt = [](std::string& b, size_t at, int32_t value) { std::memcpy(&b[at], &value, 4); };
     const Case cases[] = {
         {"another magic", [](std::string& b) { b[0] = 'X'; }, "not a replay"},
         {"a later version", [](std::string& b) { b[kVersionAt] = 2; }, "version 2"},
@@ -126,7 +133,20 @@ TEST(ReplayFormatTest, RejectsFilesThatAddUpButDoNotMakeSense) {
         {"a zero-wide screen", [&](std::string& b) { setFloat(b, kWidthAt, 0); }, "screen"},
         {"a screen of NaN", [&](std::string& b) { setFloat(b, kWidthAt, std::nanf("")); }, "screen"},
         {"a best score below -1", [](std::string& b) { b[kBestAt] = static_cast<char>(0xfe); b[kBestAt + 1] = b[kBestAt + 2] = b[kBestAt + 3] = static_cast<char>(0xff); }, "negative"},
-        {"more events than bytes", [](std::string& b) { b[kCountAt + 3] = 0x10; }, "more events"},
+        {"more events than bytes", [](std::string& b) { b[kCountAt] = static_cast<char>(0xe8); b[kCountAt + 1] = 3; }, "more events"},
+        {"more events than any run has", [](std::string& b) { b[kCountAt + 3] = 0x10; }, "too many taps (268435461; at most 1000000)"},
+        {"a screen wider than the game", [&](std::string& b) { setFloat(b, kWidthAt, 481); }, "wide"},
+        {"a screen 8193 units high", [&](std::string& b) { setFloat(b, kWidthAt + 4, 8193); }, "8193.000000 units high; the game draws 120 to 4096"},
+        {"a screen too low to draw", [&](std::string& b) { setFloat(b, kWidthAt + 4, 119); }, "units high"},
+        {"a best score past the largest", [&](std::string& b) { setInt(b, kBestAt, 10'000'000); }, "a score beyond 9999999"},
+        {"a best score of 2147483520", [&](std::string& b) { setInt(b, kBestAt, 2147483520); }, "a score beyond"},
+        {"a final score past the largest", [&](std::string& b) { setInt(b, kScoreAt, 10'000'000); }, "a score beyond"},
+        {"a negative final score", [&](std::string& b) { setInt(b, kScoreAt, -5); }, "a score beyond"},
+        {"mission 30", [&](std::string& b) { setInt(b, kBestAt + 4, 30); }, "mission 30; there are 30"},
+        {"mission 2147483647", [&](std::string& b) { setInt(b, kBestAt + 4, 2147483647); }, "mission 2147483647"},
+        {"mission 100000000", [&](std::string& b) { setInt(b, kBestAt + 4, 100000000); }, "mission 100000000"},
+        {"more frames than a day", [&](std::string& b) { setInt(b, kBestAt + 8, static_cast<int32_t>(Replay::MAX_FRAMES + 1)); }, "too long"},
+        {"an over-long event number", [](std::string& b) { b.insert(kEventsAt, 1, static_cast<char>(0x80)); }, "over-long"},
         {"one event fewer than there are", [](std::string& b) { b[kCountAt] = static_cast<char>(b[kCountAt] - 1); }, "after the last event"},
         {"the last event cut off", [](std::string& b) { b[b.size() - 9] = static_cast<char>(b[b.size() - 9] | 0x80); }, "cut off"},
         {"an event after the run's end", [](std::string& b) { b[kEventsAt] = 0x7e; }, "after the end"},
@@ -141,6 +161,27 @@ TEST(ReplayFormatTest, RejectsFilesThatAddUpButDoNotMakeSense) {
         EXPECT_FALSE(Replay::parse(bad, out, &error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST(ReplayFormatTest, RefusesMoreTapsInOneFrameThanAFingerMakes) {
+    Replay crowded = sampleReplay();
+    crowded.events.assign(Replay::MAX_EVENTS_PER_FRAME + 1, Replay::Entry{5, Replay::Event::Tap});
+    Replay out;
+    std::string error;
+    EXPECT_FALSE(Replay::parse(crowded.serialise(), out, &error));
+    EXPECT_NE(error.find("too many taps at frame 5"), std::string::npos) << error;
+}
+
+TEST(ReplayFormatTest, RefusesAFileLargerThanAnyRunBeforeReadingIt) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "twinstalks-huge.replay";
+    std::ofstream(file, std::ios::binary) << sampleReplay().serialise();
+    std::filesystem::resize_file(file, Replay::MAX_FILE_BYTES + 1);
+    Replay out;
+    std::string error;
+    EXPECT_FALSE(Replay::load(file.string(), out, &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    std::filesystem::remove(file);
 }
 
 TEST(ReplayFormatTest, SavesAndLoadsThroughFilesAndNamesTheBadOnes) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <limits>
+
 #include "GameTest.h"
 #include "engine/core/Store.h"
 #include "game/missions/MyAchievement.h"
@@ -119,6 +123,67 @@ TEST_F(RunDataTest, DamagedStoreReadsAsNoBest) {
     data()->resetData();
     EXPECT_FLOAT_EQ(data()->getStoredHighScore(), -1);
     EXPECT_EQ(data()->getHighScore(), 0);
+}
+
+// Stored numbers come from files anyone can edit: each is read into the range the game has.
+TEST_F(RunDataTest, StoredBestAndMissionAreReadIntoTheirRanges) {
+    struct Case { int stored; int expected; };
+    const Case bests[] = {
+        {INT_MIN, -1}, {-2, -1}, {-1, -1}, {0, 0}, {5000, 5000}, {GameData::MAX_SCORE, GameData::MAX_SCORE},
+        {GameData::MAX_SCORE + 1, GameData::MAX_SCORE}, {2147483520, GameData::MAX_SCORE}, {INT_MAX, GameData::MAX_SCORE},
+    };
+    for (const Case& c : bests) {
+        SCOPED_TRACE("best " + std::to_string(c.stored));
+        storeBest(c.stored);
+        data()->resetData();
+        EXPECT_EQ(data()->getStoredHighScore(), static_cast<float>(c.expected));
+        if (c.expected > 0) EXPECT_EQ(data()->getHighScore(), c.expected);  // the game-over "Best"
+    }
+    const Case missions[] = {
+        {INT_MIN, -1}, {-7, -1}, {-1, -1}, {0, 0}, {12, 12}, {29, 29}, {30, 29}, {100000000, 29}, {INT_MAX, 29},
+    };
+    for (const Case& c : missions) {
+        SCOPED_TRACE("mission " + std::to_string(c.stored));
+        Store::getInstance()->setIntegerForKey(MyAchievement::KEY, c.stored);
+        data()->resetData();
+        EXPECT_EQ(data()->getMyAchievement()->getLastCompleted(), c.expected);
+        EXPECT_EQ(data()->getBonusHs(), c.expected + 1);  // the multiplier
+        EXPECT_LE(data()->getMyAchievement()->getAchievementCurrentId(), MyAchievement::COUNT);
+    }
+}
+
+// The largest score is GameData::MAX_SCORE; every way of adding points stops there.
+TEST_F(RunDataTest, ScoresStopAtTheLargestInsteadOfOverflowing) {
+    completeMissions(MyAchievement::COUNT);  // the top multiplier
+    struct Case {
+        const char* name;
+        std::function<void(GameData*)> add;
+    };
+    const Case cases[] = {
+        {"kill points past the largest", [](GameData* d) { d->increaseScore(2e9f); }},
+        {"kill points of infinity", [](GameData* d) { d->increaseScore(std::numeric_limits<float>::infinity()); }},
+        {"a double kill at the largest", [](GameData* d) {
+             d->increaseScore(static_cast<float>(GameData::MAX_SCORE));
+             d->getScoreDoubleKill();
+             d->getScoreTripleKill();
+         }},
+        {"a run of years", [](GameData* d) { d->increaseDistance(1e9f); }},
+        {"a run of years and kills", [](GameData* d) {
+             d->increaseDistance(1e9f);
+             d->increaseScore(static_cast<float>(GameData::MAX_SCORE));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data()->resetData();
+        c.add(data());
+        EXPECT_EQ(data()->getScore(), GameData::MAX_SCORE);
+        EXPECT_GE(data()->getDistanceScore(), 0);
+        EXPECT_GE(data()->getKillScore(), 0);
+        data()->saveHighScore();
+        EXPECT_EQ(Store::getInstance()->getIntegerForKey(GameData::KEY_HIGH_SCORE), GameData::MAX_SCORE);
+        storeBest(-1);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// Bad input given to the program (a crafted replay, an impossible --size, a damaged save) gets
+// one clear message naming the file and the reason, and nothing worse.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "game/autoplay/Replay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    bool signalled = false;
+    std::string out, err;
+};
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class BadInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("twinstalks-bad-input-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    Outcome run(const std::string& args, const std::string& input = "", const std::string& env = "") {
+        std::ofstream(folder / "stdin.txt", std::ios::binary) << input;
+        const std::string command = "cd " + quoted(folder.string()) + " && env " + env + " " +
+                                    quoted(TWINSTALKS_PROGRAM) + " " + args + " --assets " +
+                                    quoted(TWINSTALKS_ASSET_DIR) + " < stdin.txt > stdout.txt 2> stderr.txt";
+        const int raw = std::system(command.c_str());
+        Outcome outcome;
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.signalled = outcome.status > 128;  // the shell reports a signal as 128 + its number
+        outcome.out = readAll(folder / "stdout.txt");
+        outcome.err = readAll(folder / "stderr.txt");
+        return outcome;
+    }
+
+    fs::path folder;
+};
+
+Replay shortRun() {
+    Replay r;
+    r.seed = 3;
+    r.visibleWidth = 480;
+    r.visibleHeight = 800;
+    r.frames = 30;
+    r.events = {{10, Replay::Event::Tap}};
+    return r;
+}
+
+TEST_F(BadInputTest, ACraftedReplayIsRefusedWithItsNameAndTheLimitBeforeAnythingIsBuilt) {
+    struct Case {
+        const char* name;
+        std::function<void(Replay&)> craft;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a screen 8193 units high", [](Replay& r) { r.visibleHeight = 8193; }, "units high; the game draws 120 to 4096"},
+        {"a screen 100000 units high", [](Replay& r) { r.visibleHeight = 100000; }, "units high"},
+        {"a wider screen", [](Replay& r) { r.visibleWidth = 960; }, "wide"},
+        {"mission 2147483647", [](Replay& r) { r.lastMission = 2147483647; }, "mission 2147483647; there are 30"},
+        {"mission 100000000", [](Replay& r) { r.lastMission = 100000000; }, "mission 100000000"},
+        {"a best of 2147483520", [](Replay& r) { r.bestScore = 2147483520; }, "a score beyond 9999999"},
+        {"more taps at one frame than a finger makes", [](Replay& r) {
+             r.events.assign(Replay::MAX_EVENTS_PER_FRAME + 1, Replay::Entry{10, Replay::Event::Tap});
+         }, "too many taps at frame 10"},
+        {"more frames than a day", [](Replay& r) { r.frames = Replay::MAX_FRAMES + 1; }, "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay crafted = shortRun();
+        c.craft(crafted);
+        const std::string file = (folder / "crafted.replay").string();
+        ASSERT_TRUE(crafted.save(file));
+        const Outcome outcome = run("--headless --replay " + quoted(file));
+        EXPECT_FALSE(outcome.signalled) << outcome.err;
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST_F(BadInputTest, SizesOutsideTheDrawableRangeAreUsageErrors) {
+    struct Case {
+        const char* size;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"480x800", true},   {"1x1", true},         {"1440x3200", true}, {"8192x8192", true},
+        {"480x4096", true},  {"8192x2048", true},   {"8193x8193", false}, {"480x8193", false},
+        {"100x8192", false}, {"8192x100", false},   {"0x800", false},    {"-480x800", false},
+        {"480x", false},     {"4294967776x800", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Outcome outcome = run(std::string("--headless --size ") + c.size, "frames 2\n");
+        EXPECT_FALSE(outcome.signalled) << outcome.err;
+        if (c.accepted) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+        } else {
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_NE(outcome.err.find("--size needs"), std::string::npos) << outcome.err;
+            EXPECT_NE(outcome.err.find("1:8.5 tall"), std::string::npos) << outcome.err;
+        }
+    }
+}
+
+TEST_F(BadInputTest, ADamagedSaveIsSaidOnStandardErrorAndThePreviousOneIsRead) {
+    const fs::path store = folder / "store";
+    for (const char* best : {"5000", "6000"}) {
+        const Outcome save = run("--headless --store " + quoted(store.string()), std::string("store set high_score ") + best + "\n");
+        ASSERT_EQ(save.status, 0) << save.err;
+    }
+    const fs::path file = store / "store.txt";
+    std::string text = readAll(file);
+    ASSERT_FALSE(text.empty());
+    text[text.find("6000")] = '7';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    const Outcome second = run("--headless --store " + quoted(store.string()), "dump\n");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("warning: the saved game '" + file.string() + "' was damaged"), std::string::npos)
+        << second.err;
+    EXPECT_NE(second.err.find("store.txt.damaged"), std::string::npos) << second.err;
+    EXPECT_NE(second.out.find("5000"), std::string::npos) << second.out;
+    EXPECT_EQ(readAll(store / "store.txt.damaged"), text);
+}
+
+}  // namespace
