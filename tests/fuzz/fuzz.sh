@@ -4,7 +4,7 @@
 #   tests/fuzz/fuzz.sh replay NAME          every seed and every regression input once
 #   tests/fuzz/fuzz.sh run NAME SECONDS     fuzz for SECONDS; new inputs stay in the work folder
 #
-# NAME is atlas, font, store, script or all. Options (after the arguments):
+# NAME is atlas, font, store, replay, script or all. Options (after the arguments):
 #   --build DIR      the build folder holding the harnesses and the built assets (default: build)
 #   --assets DIR     the built assets, seeds for the atlas and font harnesses (default: DIR/assets)
 #   --testdata DIR   the shared sample files, more seeds (default: ../shared/testdata)
@@ -16,7 +16,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-all_names=(atlas font store script)
+all_names=(atlas font store replay script)
 
 usage() {
     sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
