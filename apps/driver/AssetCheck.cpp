@@ -1,9 +1,12 @@
 #include "apps/driver/AssetCheck.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 
+#include "apps/driver/AssetFileCheck.h"
 #include "engine/scene/BitmapFont.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Texture.h"
@@ -33,16 +36,43 @@ bool checkFile(const fs::path& path, std::string* error) {
         if (loaded && problem.empty()) return true;
         if (problem.empty()) problem = file + ": does not load";
     } else if (extension == ".fnt") {
-        if (engine::BitmapFont::getOrLoad(file, &problem)) return true;
+        if (engine::BitmapFont::getOrLoad(file, &problem)) {
+            problem = AssetFileCheck::checkFontCounts(file);
+            if (problem.empty()) return true;
+            problem = file + ": " + problem;
+        }
         if (problem.empty()) problem = file + ": does not load";
     } else if (extension == ".png") {
         engine::Texture* texture = engine::Texture::createWithPngFile(file, &problem);
-        if (texture) return true;
+        if (texture) return true;  // decoded whole by decodeFile()
     } else {
         return true;
     }
     if (error) *error = "damaged asset: " + problem;
     return false;
+}
+
+// Pictures and sounds decoded whole; no engine state is touched, so files decode in parallel.
+std::string decodeFile(const fs::path& path) {
+    const std::string extension = path.extension().string();
+    std::string problem;
+    if (extension == ".png") problem = AssetFileCheck::checkPicture(path.string());
+    if (extension == ".mp3") problem = AssetFileCheck::checkSound(path.string());
+    return problem.empty() ? problem : "damaged asset: " + path.string() + ": " + problem;
+}
+
+std::vector<std::string> decodeAll(const std::vector<fs::path>& files) {
+    std::vector<std::string> problems(files.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < files.size();) problems[i] = decodeFile(files[i]);
+    };
+    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return problems;
 }
 
 }  // namespace
@@ -58,15 +88,18 @@ bool AssetCheck::run(const std::string& folder, const std::vector<std::string>& 
         if (error) *error = "asset folder '" + folder + "' is not a folder";
         return false;
     }
+    // Every bad file is named, one a line, not only the first.
+    std::string problems;
+    auto report = [&problems](const std::string& text) { problems += (problems.empty() ? "" : "\n") + text; };
     for (const std::string& name : required) {
-        if (!fs::is_regular_file(fs::path(folder) / name, ec)) {
-            if (error) *error = "asset '" + name + "' is missing from the asset folder '" + folder + "'";
-            return false;
-        }
+        if (!fs::is_regular_file(fs::path(folder) / name, ec))
+            report("missing asset: " + (fs::path(folder) / name).string() +
+                   (fs::exists(fs::path(folder) / name, ec) ? " is not a file" : " is not there"));
     }
 
+    // Subfolders too: picture sets for other screen densities live there.
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path());
     if (ec) {
         if (error) *error = "asset folder '" + folder + "' cannot be read: " + ec.message();
@@ -75,9 +108,18 @@ bool AssetCheck::run(const std::string& folder, const std::vector<std::string>& 
     std::sort(files.begin(), files.end());  // the same file is named first on every run
 
     PurgeCaches purge;
-    for (const fs::path& file : files)
-        if (!checkFile(file, error)) return false;
-    return true;
+    const std::vector<std::string> decoded = decodeAll(files);
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string problem;
+        if (!checkFile(files[i], &problem)) {
+            report(problem);
+        } else if (!decoded[i].empty()) {
+            report(decoded[i]);
+        }
+    }
+    if (problems.empty()) return true;
+    if (error) *error = problems;
+    return false;
 }
 
 }  // namespace twinstalks

@@ -8,6 +8,15 @@
 
 namespace twinstalks {
 using BootApplication = ::AppDelegate;
-inline const std::vector<std::string> BOOT_REQUIRED_ASSETS{"ui.plist", "ui2.plist", "ui3.plist", "chars.plist",
-                                                           "pandafont.fnt"};
+// Everything the game loads by file name: its sheets, font, whole-screen pictures, music and
+// sounds. A missing one (or a folder in its place) is named before the game starts.
+inline const std::vector<std::string> BOOT_REQUIRED_ASSETS = [] {
+    std::vector<std::string> names{"pandafont.fnt", "background.png", "background1.png", "background2.png",
+                                   "background3.png", "foreground.png", "help1.png", "help2.png", "help3.png",
+                                   "help4.png", "l_pause.png", "poster.png", AppDelegate::MUSIC,
+                                   "mission_complete.mp3"};
+    for (const char* sheet : AppDelegate::SHEETS) names.emplace_back(sheet);
+    for (const char* effect : AppDelegate::EFFECTS) names.emplace_back(effect);
+    return names;
+}();
 }  // namespace twinstalks

@@ -48,11 +48,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    Outcome run(const std::string& args, const std::string& input = "", const std::string& env = "") {
+    Outcome run(const std::string& args, const std::string& input = "", const std::string& env = "",
+                const std::string& assets = TWINSTALKS_ASSET_DIR) {
         std::ofstream(folder / "stdin.txt", std::ios::binary) << input;
         const std::string command = "cd " + quoted(folder.string()) + " && env " + env + " " +
                                     quoted(TWINSTALKS_PROGRAM) + " " + args + " --assets " +
-                                    quoted(TWINSTALKS_ASSET_DIR) + " < stdin.txt > stdout.txt 2> stderr.txt";
+                                    quoted(assets) + " < stdin.txt > stdout.txt 2> stderr.txt";
         const int raw = std::system(command.c_str());
         Outcome outcome;
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -152,6 +153,59 @@ TEST_F(BadInputTest, ADamagedSaveIsSaidOnStandardErrorAndThePreviousOneIsRead) {
     EXPECT_NE(second.err.find("store.txt.damaged"), std::string::npos) << second.err;
     EXPECT_NE(second.out.find("5000"), std::string::npos) << second.out;
     EXPECT_EQ(readAll(store / "store.txt.damaged"), text);
+}
+
+// Damaged pictures, sounds and fonts, all at once in one copy of the assets: the start-up check
+// names every one of them and the program exits 1 before the game starts.
+TEST_F(BadInputTest, EveryDamagedPictureSoundAndFontIsNamedAtStartUp) {
+    const fs::path copy = folder / "assets";
+    fs::copy(TWINSTALKS_ASSET_DIR, copy, fs::copy_options::recursive);
+    auto cut = [&](const char* name) {
+        const fs::path file = copy / name;
+        fs::resize_file(file, fs::file_size(file) / 2);
+    };
+    auto flip = [&](const char* name) {
+        const fs::path file = copy / name;
+        std::string bytes = readAll(file);
+        bytes[bytes.size() * 2 / 3] ^= 0x10;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        const char* file;
+        std::function<void()> damage;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"chars.png", [&] { cut("chars.png"); }, "damaged picture"},
+        {"ui2.png", [&] { flip("ui2.png"); }, "damaged picture"},
+        {"background2.png", [&] { fs::remove(copy / "background2.png"); }, "is not there"},
+        {"poster.png", [&] { fs::remove(copy / "poster.png"); fs::create_directory(copy / "poster.png"); }, "is not a file"},
+        {"pandafont.fnt", [&] {
+             std::string text = readAll(copy / "pandafont.fnt");
+             std::ofstream(copy / "pandafont.fnt", std::ios::trunc) << text.substr(0, text.size() / 2);
+         }, "declares 73 chars"},
+        {"click.mp3", [&] { cut("click.mp3"); }, "cut short"},
+        {"jump.mp3", [&] { flip("jump.mp3"); }, "checksum"},
+        {"gameover.mp3", [&] { std::ofstream(copy / "gameover.mp3", std::ios::trunc); }, "empty"},
+        {"hit_fox.mp3", [&] { fs::copy_file(copy / "l_pause.png", copy / "hit_fox.mp3", fs::copy_options::overwrite_existing); }, "hit_fox.mp3"},
+        {"2x/ui.png", [&] {
+             fs::create_directory(copy / "2x");
+             fs::copy_file(copy / "ui.png", copy / "2x" / "ui.png");
+             cut("2x/ui.png");
+         }, "damaged picture"},
+    };
+    for (const Case& c : cases) c.damage();
+    const Outcome outcome = run("--headless", "dump\n", "", copy.string());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const size_t at = outcome.err.find((copy / c.file).string());
+        ASSERT_NE(at, std::string::npos) << outcome.err;
+        const size_t lineEnd = outcome.err.find('\n', at);
+        const std::string line = outcome.err.substr(at, lineEnd == std::string::npos ? std::string::npos : lineEnd - at);
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include "apps/driver/AssetFileCheck.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include <mpg123.h>
+#include <png.h>
+
+namespace twinstalks {
+
+namespace {
+
+std::string readWhole(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    ok = static_cast<bool>(in) || in.eof();
+    return out.str();
+}
+
+// CRC-16 (polynomial 0x8005, reflected), as the encoder's tag stores it.
+uint16_t crc16(const unsigned char* data, size_t size) {
+    static const auto table = [] {
+        std::vector<uint16_t> t(256);
+        for (unsigned i = 0; i < 256; ++i) {
+            uint16_t crc = static_cast<uint16_t>(i);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+            t[i] = crc;
+        }
+        return t;
+    }();
+    uint16_t crc = 0;
+    for (size_t i = 0; i < size; ++i) crc = static_cast<uint16_t>((crc >> 8) ^ table[(crc ^ data[i]) & 0xff]);
+    return crc;
+}
+
+uint32_t bigEndian(const unsigned char* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = (value << 8) | p[i];
+    return value;
+}
+
+// The length of an MPEG-1/2 layer III frame from its header; 0 for anything else.
+size_t layer3FrameLength(const unsigned char* h) {
+    if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0) return 0;
+    const int version = (h[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    const int layer = (h[1] >> 1) & 3;    // 1: layer III
+    const int bitrateIndex = h[2] >> 4, rateIndex = (h[2] >> 2) & 3, padding = (h[2] >> 1) & 1;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
+    static const int mpeg1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int mpeg2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int rates[] = {44100, 48000, 32000};
+    const int rate = rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const int kbps = version == 3 ? mpeg1[bitrateIndex] : mpeg2[bitrateIndex];
+    return static_cast<size_t>((version == 3 ? 144000 : 72000) * kbps / rate + padding);
+}
+
+// The encoder's own record of the stream (an "Info"/"Xing" frame with a LAME tag): the bytes
+// from the first frame to the end, and the CRC-16 of every frame after the record.
+std::string checkEncoderRecord(const std::string& bytes, size_t start) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < start + 4) return "no MPEG audio frame";
+    const size_t first = layer3FrameLength(data + start);
+    if (first == 0 || start + first > bytes.size()) return "no MPEG audio frame at the start";
+    const std::string frame = bytes.substr(start, first);
+    const size_t info = std::min(frame.find("Info"), frame.find("Xing"));
+    const size_t lame = frame.find("LAME");
+    if (info == std::string::npos || lame == std::string::npos || lame + 36 > frame.size()) return "";  // no record
+    const auto* tag = data + start + lame;
+    const size_t musicLength = bigEndian(tag + 28, 4);
+    const uint16_t musicCrc = static_cast<uint16_t>(bigEndian(tag + 32, 2));
+    const size_t end = start + musicLength;
+    if (musicLength < first || end > bytes.size())
+        return "cut short (" + std::to_string(bytes.size() - start) + " of " + std::to_string(musicLength) + " bytes)";
+    if (crc16(data + start + first, musicLength - first) != musicCrc) return "damaged (the audio checksum does not match)";
+    return "";
+}
+
+}  // namespace
+
+std::string AssetFileCheck::checkPicture(const std::string& path) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    // The simplified reader reports into image.message and prints nothing.
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::string("not a PNG picture: ") + image.message;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        // libpng's word for running out of bytes before the last row.
+        if (why == "Read Error") return "damaged picture: cut short (" + why + ")";
+        return "damaged picture: " + why;
+    }
+    return "";
+}
+
+std::string AssetFileCheck::checkSound(const std::string& path) {
+    bool readOk = false;
+    const std::string bytes = readWhole(path, readOk);
+    if (!readOk) return "cannot be read";
+    if (bytes.empty()) return "empty";
+    size_t start = 0;  // after an ID3v2 tag
+    if (bytes.size() >= 10 && bytes.compare(0, 3, "ID3") == 0) {
+        const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+        start = 10 + ((d[6] & 0x7f) << 21 | (d[7] & 0x7f) << 14 | (d[8] & 0x7f) << 7 | (d[9] & 0x7f));
+    }
+    if (std::string problem = checkEncoderRecord(bytes, start); !problem.empty()) return problem;
+
+    // Decoded whole; junk between frames is an error here, not something to skip over.
+    static const bool ready = mpg123_init() == MPG123_OK;
+    if (!ready) return "the MP3 decoder does not start";
+    int status = MPG123_OK;
+    std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> decoder(mpg123_new(nullptr, &status), mpg123_delete);
+    if (!decoder) return "the MP3 decoder does not start";
+    mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_RESYNC, 0);
+    if (mpg123_open_feed(decoder.get()) != MPG123_OK) return "the MP3 decoder does not start";
+    std::vector<unsigned char> out(1 << 16);
+    size_t done = 0;
+    status = mpg123_decode(decoder.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                           out.data(), out.size(), &done);
+    size_t samples = done;
+    while (status == MPG123_NEW_FORMAT || status == MPG123_OK) {
+        status = mpg123_decode(decoder.get(), nullptr, 0, out.data(), out.size(), &done);
+        samples += done;
+    }
+    if (status == MPG123_ERR) return std::string("damaged sound: ") + mpg123_strerror(decoder.get());
+    if (samples == 0) return "no sound in it (not an MP3 file?)";
+    return "";
+}
+
+std::string AssetFileCheck::checkFontCounts(const std::string& path) {
+    bool readOk = false;
+    const std::string text = readWhole(path, readOk);
+    if (!readOk) return "cannot be read";
+    std::map<std::string, long> declared, found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page" || tag == "char" || tag == "kerning") ++found[tag];
+        for (std::string word; words >> word;) {
+            // "common ... pages=1", "chars count=73", "kernings count=12"
+            const std::string key = tag == "common" && word.rfind("pages=", 0) == 0 ? "page"
+                                    : tag == "chars" && word.rfind("count=", 0) == 0 ? "char"
+                                    : tag == "kernings" && word.rfind("count=", 0) == 0 ? "kerning"
+                                    : "";
+            if (!key.empty()) declared[key] = std::strtol(word.c_str() + word.find('=') + 1, nullptr, 10);
+        }
+    }
+    for (const char* what : {"page", "char", "kerning"}) {
+        auto it = declared.find(what);
+        if (it == declared.end()) continue;
+        if (found[what] != it->second)
+            return std::string("declares ") + std::to_string(it->second) + " " + what + "s but holds " +
+                   std::to_string(found[what]) + " (cut short?)";
+    }
+    return "";
+}
+
+}  // namespace twinstalks
