@@ -57,6 +57,10 @@ std::string desktopStoreFolder() {
 void openStore(const std::string& folder) {
     engine::Store* store = engine::Store::getInstance();
     store->setBackgroundWriting(true);
+    // Once for each run of failed saves (the game shows its own notice); the next change tries again.
+    store->setOnSaveFailureStarted([](const std::string& why) {
+        complain("warning: the game could not be saved (" + why + "); it tries again at the next change");
+    });
     store->open(folder);
     if (const std::string problem = store->describeOpenProblem(); !problem.empty())
         complain("warning: " + problem);

@@ -198,13 +198,36 @@ void Store::save() {
     }
     StoreWriter::Snapshot snapshot{_path, serialise(_values), _path + PREVIOUS_SUFFIX};
     if (_background) {
-        if (!_writer) _writer = std::make_unique<StoreWriter>();
+        if (!_writer) {
+            _writer = std::make_unique<StoreWriter>();
+            _writer->setOnFailureStarted(_onFailureStarted);
+        }
         _writer->submit(std::move(snapshot));
         _dirty = false;  // handed over; the writer knows whether it reached the disk
         return;
     }
-    _dirty = !AtomicFile::write(snapshot.path, snapshot.contents, AtomicFile::Options{snapshot.previousPath});
+    std::string error;
+    _dirty = !AtomicFile::write(snapshot.path, snapshot.contents, AtomicFile::Options{snapshot.previousPath}, &error);
+    const bool started = _dirty && !_foregroundFailing;
+    _foregroundFailing = _dirty;
     if (_dirty) ++_foregroundFailures;
+    if (started) {
+        ++_foregroundStreaks;
+        if (_onFailureStarted) _onFailureStarted(error);
+    }
+}
+
+bool Store::isSaveFailing() const {
+    return _background ? (_writer && _writer->lastWriteFailed()) : _foregroundFailing;
+}
+
+uint64_t Store::getSaveFailureStreaks() const {
+    return _foregroundStreaks + (_writer ? _writer->failureStreaks() : 0);
+}
+
+void Store::setOnSaveFailureStarted(std::function<void(const std::string&)> listener) {
+    _onFailureStarted = std::move(listener);
+    if (_writer) _writer->setOnFailureStarted(_onFailureStarted);
 }
 
 bool Store::isDirty() const {

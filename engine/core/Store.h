@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,8 +74,15 @@ public:
     bool flush();
     // Changes not known to be on disk: unsaved, being written, or their save failed.
     bool isDirty() const;
-    // Counts failed saves since the process started; a new failure is shown to the player once.
+    // Counts failed saves since the process started.
     uint64_t getFailedSaveCount() const;
+    // The last save failed (the values wait in memory for the next change).
+    bool isSaveFailing() const;
+    // Counts runs of failed saves: a player is told once per run, not at every failed change.
+    uint64_t getSaveFailureStreaks() const;
+    // Called when a run of failed saves starts, with what went wrong (on the thread that saved:
+    // the writer's, when saving in the background). The programs print it; the engine does not.
+    void setOnSaveFailureStarted(std::function<void(const std::string&)> listener);
     void clearInMemory();
 
     // The file format, exposed for tests and the fuzzer: returns false for damaged text.
@@ -93,6 +101,9 @@ private:
     bool _background = false;
     int _batchDepth = 0;
     uint64_t _foregroundFailures = 0;
+    uint64_t _foregroundStreaks = 0;
+    bool _foregroundFailing = false;
+    std::function<void(const std::string&)> _onFailureStarted;
     OpenState _openState = OpenState::Fresh;
     std::string _damagedKeptAs;
     std::unique_ptr<StoreWriter> _writer;

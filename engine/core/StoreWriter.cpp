@@ -37,6 +37,16 @@ uint64_t StoreWriter::failureCount() const {
     return failures;
 }
 
+uint64_t StoreWriter::failureStreaks() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return streaks;
+}
+
+void StoreWriter::setOnFailureStarted(std::function<void(const std::string&)> listener) {
+    std::lock_guard<std::mutex> lock(mutex);
+    onFailureStarted = std::move(listener);
+}
+
 void StoreWriter::stop() {
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -56,12 +66,23 @@ void StoreWriter::run() {
         pending.reset();
         writing = true;
         lock.unlock();
+        std::string error;
         const bool ok = AtomicFile::write(snapshot.path, snapshot.contents,
-                                          AtomicFile::Options{snapshot.previousPath});
+                                          AtomicFile::Options{snapshot.previousPath}, &error);
         lock.lock();
         writing = false;
+        const bool started = !ok && !failed;
         failed = !ok;
         if (!ok) ++failures;
+        if (started) {
+            ++streaks;
+            if (onFailureStarted) {
+                const auto listener = onFailureStarted;
+                lock.unlock();
+                listener(error);
+                lock.lock();
+            }
+        }
         if (!pending) written.notify_all();
     }
     written.notify_all();

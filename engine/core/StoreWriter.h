@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,8 +34,12 @@ public:
     bool isBusy() const;
     // The most recent write failed (a later success clears it).
     bool lastWriteFailed() const;
-    // Counts failed writes since the start (the game reports a new failure once).
+    // Counts failed writes since the start.
     uint64_t failureCount() const;
+    // Counts runs of failed writes (a failure after a success, or the first one, starts one).
+    uint64_t failureStreaks() const;
+    // Called on the writer thread when a run of failures starts, with what went wrong.
+    void setOnFailureStarted(std::function<void(const std::string&)> listener);
 
     // Writes what is pending and ends the thread; the next submit starts it again.
     void stop();
@@ -51,6 +56,8 @@ private:
     bool stopping = false;
     bool failed = false;
     uint64_t failures = 0;
+    uint64_t streaks = 0;
+    std::function<void(const std::string&)> onFailureStarted;
 };
 
 }  // namespace engine

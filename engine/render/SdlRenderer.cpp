@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -381,8 +382,30 @@ bool SdlRenderer::saveScreenshot(const std::string& path, std::string* error) {
                                "only after setKeepFrames(true) and one finished frame)");
         return false;
     }
-    if (IMG_SavePNG(frame, path.c_str()) != 0) {
+    // Encoded in memory, then written whole: the encoder does not notice a short write (a full
+    // disk), which would leave a cut-off picture behind a success.
+    std::string png;
+    SDL_RWops* memory = SDL_AllocRW();
+    if (!memory) {
         setError(error, path + ": cannot be written: " + SDL_GetError());
+        return false;
+    }
+    memory->hidden.unknown.data1 = &png;
+    memory->write = [](SDL_RWops* context, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(context->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    memory->close = [](SDL_RWops* context) -> int {
+        SDL_FreeRW(context);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(frame, memory, 1) != 0) {
+        setError(error, path + ": cannot be written: " + SDL_GetError());
+        return false;
+    }
+    std::string why;
+    if (!AtomicFile::write(path, png, &why)) {
+        setError(error, path + ": not written: " + why);
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "game/autoplay/AttractOverlay.h"
 #include "game/autoplay/RunRecorder.h"
 #include "game/autoplay/ScratchStore.h"
+#include "game/dialogs/SaveFailedNotice.h"
 #include "game/dialogs/HighscoreScene.h"
 #include "game/dialogs/OptionScene.h"
 #include "game/play/GameScene.h"
@@ -87,6 +88,7 @@ bool HomeScene::init() {
     Menu* menu = Menu::create({play, record, options});
     menu->setPosition(0, 0);
     addChild(menu);
+    SaveFailedNotice::addIfNeeded(this, W * 0.5f, play->getBoundingBox().getMaxY() + 14);
     return true;
 }
 

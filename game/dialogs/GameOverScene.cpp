@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/HomeScene.h"
 #include "game/app/UI.h"
+#include "game/dialogs/SaveFailedNotice.h"
 #include "game/play/GameData.h"
 #include "game/play/GameScene.h"
 
@@ -64,6 +65,7 @@ bool GameOverScene::init(Node* parent) {
     scoreLabel = addRow("t_score.png", yScore, data->getScore(), captionX, valueX);
     bestLabel = addRow("t_best.png", yScore - kRowGap, data->getHighScore(), captionX, valueX);
     killLabel = addRow("t_kill.png", yScore + kRowGap, data->getTotalEnemyKill(), captionX, valueX);
+    SaveFailedNotice::addIfNeeded(this, W / 2, homeBox.getMinY() - 10);
     return true;
 }
 

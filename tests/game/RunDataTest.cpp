@@ -137,7 +137,9 @@ TEST_F(RunDataTest, StoredBestAndMissionAreReadIntoTheirRanges) {
         storeBest(c.stored);
         data()->resetData();
         EXPECT_EQ(data()->getStoredHighScore(), static_cast<float>(c.expected));
-        if (c.expected > 0) EXPECT_EQ(data()->getHighScore(), c.expected);  // the game-over "Best"
+        if (c.expected > 0) {
+            EXPECT_EQ(data()->getHighScore(), c.expected);  // the game-over "Best"
+        }
     }
     const Case missions[] = {
         {INT_MIN, -1}, {-7, -1}, {-1, -1}, {0, 0}, {12, 12}, {29, 29}, {30, 29}, {100000000, 29}, {INT_MAX, 29},

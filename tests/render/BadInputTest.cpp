@@ -49,9 +49,9 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     Outcome run(const std::string& args, const std::string& input = "", const std::string& env = "",
-                const std::string& assets = TWINSTALKS_ASSET_DIR) {
+                const std::string& assets = TWINSTALKS_ASSET_DIR, const std::string& shell = "") {
         std::ofstream(folder / "stdin.txt", std::ios::binary) << input;
-        const std::string command = "cd " + quoted(folder.string()) + " && env " + env + " " +
+        const std::string command = "cd " + quoted(folder.string()) + " && " + shell + "env " + env + " " +
                                     quoted(TWINSTALKS_PROGRAM) + " " + args + " --assets " +
                                     quoted(assets) + " < stdin.txt > stdout.txt 2> stderr.txt";
         const int raw = std::system(command.c_str());
@@ -206,6 +206,34 @@ TEST_F(BadInputTest, EveryDamagedPictureSoundAndFontIsNamedAtStartUp) {
         const std::string line = outcome.err.substr(at, lineEnd == std::string::npos ? std::string::npos : lineEnd - at);
         EXPECT_NE(line.find(c.says), std::string::npos) << line;
     }
+}
+
+// A save that fails (here a folder stands where the file goes) is said once on standard error,
+// however many changes fail after it, and the game plays on.
+TEST_F(BadInputTest, AFailedSaveIsSaidOnceOnStandardError) {
+    const fs::path store = folder / "store";
+    fs::create_directories(store / "store.txt");
+    const Outcome outcome = run("--headless --store " + quoted(store.string()),
+                                "store set high_score 10\nstore set high_score 20\nframes 5\nstore set high_score 30\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string warning = "warning: the game could not be saved";
+    const size_t first = outcome.err.find(warning);
+    ASSERT_NE(first, std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find(warning, first + 1), std::string::npos) << "said more than once:\n" << outcome.err;
+    EXPECT_NE(outcome.err.find("store.txt"), std::string::npos) << outcome.err;
+}
+
+// A screenshot that cannot be written whole (here a file-size limit, as a full disk would) fails
+// the program and leaves no cut-off picture behind.
+TEST_F(BadInputTest, AScreenshotThatCannotBeWrittenWholeFailsTheProgram) {
+    const fs::path shot = folder / "shot.png";
+    const Outcome outcome = run("--headless --size 480x800", "frames 2\nscreenshot " + shot.string() + "\n",
+                                "", TWINSTALKS_ASSET_DIR, "trap '' XFSZ; ulimit -f 16; ");
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_FALSE(outcome.signalled) << outcome.err;
+    EXPECT_NE(outcome.err.find(shot.string()), std::string::npos) << outcome.err;
+    EXPECT_FALSE(fs::exists(shot)) << "a cut-off picture was left";
+    EXPECT_FALSE(fs::exists(shot.string() + ".tmp"));
 }
 
 }  // namespace
