@@ -4,16 +4,15 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "apps/driver/AssetCheck.h"
 #include "apps/driver/BuiltinCommands.h"
 #include "apps/driver/CommandRegistry.h"
 #include "apps/driver/DumpRegistry.h"
+#include "apps/driver/InputText.h"
+#include "apps/driver/StoreFolder.h"
 #include "apps/driver/Script.h"
 #include "apps/driver/TempFolder.h"
 #include "apps/twinstalks/BootApplication.h"
@@ -40,17 +39,11 @@ using engine::Stage;
 constexpr int EXIT_USAGE = 2;
 constexpr const char* PROGRAM = "twinstalks";
 
+// Messages quote scripts, file names and replays from anywhere: their control bytes are shown,
+// not sent to the terminal.
 int complain(const std::string& text, int status = EXIT_FAILURE) {
-    std::cerr << PROGRAM << ": " << text << "\n";
+    std::cerr << PROGRAM << ": " << InputText::escapeForTerminal(text) << "\n";
     return status;
-}
-
-std::string desktopStoreFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return std::string(data) + "/twinstalks";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/twinstalks";
-    return ".twinstalks";
 }
 
 // Saves go to the store's writer thread; a damaged save file is said once, here.
@@ -142,27 +135,28 @@ private:
     Replay replay;
 };
 
-bool readScript(const std::string& file, std::string& text, std::string& source) {
-    if (file == "-") {
-        source = "(standard input)";
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
+// Scripts and standard input are read up to the script limit and no further.
+bool readScript(const std::string& file, std::string& text, std::string& source, std::string& problem) {
+    source = file == "-" ? "(standard input)" : file;
+    switch (InputText::readBounded(file, Script::MAX_BYTES, text)) {
+        case InputText::Read::Done:
+            return true;
+        case InputText::Read::TooLarge:
+            problem = source + ": too large for a script (more than " + std::to_string(Script::MAX_BYTES >> 20) + " MB)";
+            return false;
+        case InputText::Read::Failed:
+            break;
     }
-    source = file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return !in.bad();
+    problem = "cannot read the script '" + file + "'";
+    return false;
 }
 
 int runHeadless(const ProgramOptions& options) {
     std::string text, source;
     // --autoplay and --replay play by themselves; a script then only comes when asked for.
     const bool wantsScript = options.scriptGiven || (!options.autoplayRuns && options.replay.empty());
-    if (wantsScript && !readScript(options.script, text, source))
-        return complain("cannot read the script '" + options.script + "'", EXIT_USAGE);
+    std::string problem;
+    if (wantsScript && !readScript(options.script, text, source, problem)) return complain(problem, EXIT_USAGE);
     Replay replay;
     if (!options.replay.empty()) {
         std::string why;
@@ -230,7 +224,10 @@ int runHeadless(const ProgramOptions& options) {
 }
 
 int runDesktop(const ProgramOptions& options) {
-    const std::string folder = options.store ? *options.store : desktopStoreFolder();
+    const std::string folder = options.store ? *options.store : StoreFolder::forDesktop();
+    if (folder.empty())
+        return complain("no folder for the saved game: HOME is not set to an absolute path and the account has no "
+                        "home folder; set XDG_DATA_HOME or HOME, or give --store DIR");
     Replay replay;
     if (!options.replay.empty()) {
         std::string why;

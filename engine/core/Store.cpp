@@ -142,7 +142,10 @@ void Store::open(const std::string& directory) {
 
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    _path = (std::filesystem::path(directory) / FILE_NAME).string();
+    // Absolute, so that a later change of the working folder cannot move the player's progress.
+    std::filesystem::path folder = std::filesystem::absolute(directory, error);
+    if (error) folder = directory;
+    _path = (folder.lexically_normal() / FILE_NAME).string();
     std::map<std::string, Value> values;
     if (const auto text = readStoreFile(_path)) {
         if (parse(*text, values)) {

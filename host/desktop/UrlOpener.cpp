@@ -64,8 +64,16 @@ bool UrlOpener::spawn(const std::vector<std::string>& argv) {
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    // The browser gets standard input, output and error and nothing else of ours: not the music
+    // file, the audio device or a pipe of the driver (descriptors opened without close-on-exec
+    // by the libraries beneath us would otherwise live on in it).
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t child = 0;
-    if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    const int started = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
     // Reaped off the frame loop: xdg-open may take a moment to hand the page to a browser.
     std::thread([child] {
         int status = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -76,6 +78,32 @@ TEST(UrlOpenerTest, TheAddressReachesXdgOpenAsOneUntouchedArgument) {
 TEST(UrlOpenerTest, AMissingProgramIsAFailureNotACrash) {
     EXPECT_FALSE(UrlOpener::spawn({"/nonexistent/twinstalks-no-such-program"}));
     EXPECT_FALSE(UrlOpener::spawn({}));
+}
+
+// The browser inherits none of the game's files: here a file and a pipe opened the way a
+// library might (without close-on-exec).
+TEST(UrlOpenerTest, TheBrowserInheritsOnlyTheStandardDescriptors) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("url-fds-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const int file = ::open((dir / "music.mp3").c_str(), O_CREAT | O_RDWR, 0644);
+    int pipeEnds[2];
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::string listing = (dir / "fds").string();
+    ASSERT_TRUE(UrlOpener::spawn({"sh", "-c", "ls /proc/$$/fd > " + listing + ".part && mv " + listing + ".part " + listing}));
+    for (int i = 0; i < 500 && !std::filesystem::exists(listing); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(listing);
+    std::set<int> open;
+    for (int fd; in >> fd;) open.insert(fd);
+    ::close(file);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    ASSERT_FALSE(open.empty()) << "the child listed nothing";
+    for (int fd : {file, pipeEnds[0], pipeEnds[1]}) EXPECT_EQ(open.count(fd), 0u) << "descriptor " << fd << " was inherited";
+    EXPECT_EQ(open.count(1), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "apps/driver/InputText.h"
+#include "apps/driver/StoreFolder.h"
 #include "game/autoplay/Replay.h"
 
 namespace fs = std::filesystem;
@@ -234,6 +236,90 @@ TEST_F(BadInputTest, AScreenshotThatCannotBeWrittenWholeFailsTheProgram) {
     EXPECT_NE(outcome.err.find(shot.string()), std::string::npos) << outcome.err;
     EXPECT_FALSE(fs::exists(shot)) << "a cut-off picture was left";
     EXPECT_FALSE(fs::exists(shot.string() + ".tmp"));
+}
+
+TEST(InputTextTest, ScriptsAndStandardInputAreReadOnlyUpToTheLimit) {
+    const fs::path folder = fs::temp_directory_path() / ("input-text-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "small.txt") << "frames 1\n";
+    std::ofstream(folder / "big.txt") << std::string(1001, 'x');
+    std::ofstream(folder / "exact.txt") << std::string(1000, 'x');
+    struct Case {
+        std::string file;
+        twinstalks::InputText::Read expected;
+        size_t size;
+    };
+    using Read = twinstalks::InputText::Read;
+    const Case cases[] = {
+        {(folder / "small.txt").string(), Read::Done, 9},
+        {(folder / "exact.txt").string(), Read::Done, 1000},
+        {(folder / "big.txt").string(), Read::TooLarge, 0},
+        {"/dev/zero", Read::TooLarge, 0},  // endless: refused after the limit, not read whole
+        {(folder / "missing.txt").string(), Read::Failed, 0},
+        {folder.string(), Read::Failed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text = "left over";
+        EXPECT_EQ(twinstalks::InputText::readBounded(c.file, 1000, text), c.expected);
+        EXPECT_EQ(text.size(), c.size);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(InputTextTest, ControlBytesAreShownNotSentToTheTerminal) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"plain text, UTF-8 \xc3\xa9 and all", "plain text, UTF-8 \xc3\xa9 and all"},
+        {"line one\nline two", "line one\nline two"},
+        {"\x1b[2J\x1b]0;owned\x07", "\\x1b[2J\\x1b]0;owned\\x07"},
+        {"tab\there\r", "tab\\there\\r"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"del\x7f", "del\\x7f"},
+        {"c1 \xc2\x9b" "31m", "c1 \\u009b31m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(twinstalks::InputText::escapeForTerminal(c.text), c.shown);
+}
+
+TEST(StoreFolderTest, AlwaysAnAbsoluteFolderByTheXdgRules) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* account;
+        std::string expected;
+    } cases[] = {
+        {"/data", "/home/p", "/home/a", "/data/twinstalks"},
+        {nullptr, "/home/p", "/home/a", "/home/p/.local/share/twinstalks"},
+        {"", "/home/p", "/home/a", "/home/p/.local/share/twinstalks"},
+        {"relative/data", "/home/p", "/home/a", "/home/p/.local/share/twinstalks"},  // ignored, as the rules say
+        {"./data", nullptr, "/home/a", "/home/a/.local/share/twinstalks"},
+        {nullptr, "", "/home/a", "/home/a/.local/share/twinstalks"},
+        {nullptr, "home/p", "/home/a", "/home/a/.local/share/twinstalks"},
+        {nullptr, nullptr, nullptr, ""},
+        {nullptr, "relative", "also/relative", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(twinstalks::StoreFolder::choose(c.xdg, c.home, c.account), c.expected);
+    }
+}
+
+// Through the program: an endless script or standard input is refused at the limit, and a bad
+// line's control bytes come out escaped.
+TEST_F(BadInputTest, EndlessInputIsRefusedAndControlBytesAreEscaped) {
+    const Outcome endless = run("--headless --script /dev/zero");
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("/dev/zero: too large for a script"), std::string::npos) << endless.err;
+
+    const Outcome bigInput = run("--headless --script -", std::string(5u << 20, '#'));
+    EXPECT_EQ(bigInput.status, 2);
+    EXPECT_NE(bigInput.err.find("(standard input): too large"), std::string::npos) << bigInput.err;
+
+    const Outcome hostile = run("--headless --script -", "jump\x1b]0;owned\x07\x1b[2J\n");
+    EXPECT_EQ(hostile.status, 2);
+    EXPECT_EQ(hostile.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
+    EXPECT_NE(hostile.err.find("jump\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << hostile.err;
 }
 
 }  // namespace
