@@ -79,42 +79,6 @@ void keepRuns(const std::string& folder) {
     });
 }
 
-// The desktop loop gives the stage measured frame times, which no replay can repeat. Unless the
-// display runs clearly faster than the frame interval (a 120 Hz screen with vsync), every frame
-// is given the interval itself, by the stage's rule for the first frame after a restart: vsync's
-// jitter, a slow first frame and a hiccup now and then cost a moment of slow motion, not the
-// replay. On a faster display the measured times stand and the run is marked as uneven.
-class EvenFrames {
-public:
-    static void start() { Stage::getInstance()->performInFrameThread(tick); }
-
-private:
-    static constexpr double AVERAGING = 0.05;    // weight of the newest frame
-    static constexpr double FAST_FRACTION = 0.8;  // an average below this part of the interval
-
-    static void tick() {
-        using Clock = std::chrono::steady_clock;
-        static Clock::time_point previous = Clock::now();
-        static double average = 0;
-        const Clock::time_point now = Clock::now();
-        const double measured = std::chrono::duration<double>(now - previous).count();
-        previous = now;
-        Stage* stage = Stage::getInstance();
-        if (stage->isAnimating()) {
-            const double interval = stage->getAnimationInterval();
-            if (average == 0) average = interval;
-            average += AVERAGING * (std::min(measured, 2 * interval) - average);
-            if (average >= FAST_FRACTION * interval) {
-                stage->startAnimation();
-            } else if (RunRecorder* recorder = RunRecorder::getInstance();
-                       recorder->isRunActive() && !recorder->isRunOver()) {
-                recorder->markUnevenFrames();
-            }
-        }
-        stage->performInFrameThread(tick);
-    }
-};
-
 // The window replay: the view takes the recorded screen's shape before the game makes its own,
 // and the title screen is skipped for the recorded run.
 class ReplayApplication : public BootApplication {
@@ -213,7 +177,7 @@ int runHeadless(const ProgramOptions& options) {
             if (reproduced) return EXIT_SUCCESS;
             return complain(options.replay + ": the replayed run did not end as the recorded one did" +
                             std::string((replay.flags & Replay::FLAG_UNEVEN_FRAMES)
-                                            ? " (it was recorded with uneven frame times)"
+                                            ? " (an older build recorded it with uneven frame times)"
                                             : ""));
         }
     }
@@ -233,7 +197,7 @@ int runDesktop(const ProgramOptions& options) {
         std::string why;
         if (!Replay::load(options.replay, replay, &why)) return complain(why, EXIT_USAGE);
         if (replay.flags & Replay::FLAG_UNEVEN_FRAMES)
-            complain("warning: " + options.replay + " was recorded with uneven frame times; it may not play back exactly");
+            complain("warning: " + options.replay + " was recorded by an older build with uneven frame times; it may not play back exactly");
     }
     openStore(folder);
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -241,7 +205,6 @@ int runDesktop(const ProgramOptions& options) {
     installDesktopHost();
     HomeScene::setAttractDelay(options.attractDelay);
     keepRuns(folder);
-    EvenFrames::start();
 
     BootApplication normal;
     ReplayApplication replaying(replay);

@@ -7,6 +7,7 @@
 #include "engine/core/AffineTransform.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -111,44 +112,106 @@ void Stage::startAnimation() {
     _skipNextDelta = true;
 }
 
-void Stage::setRenderer(Renderer* renderer) { _renderer = renderer; }
+void Stage::setRenderer(Renderer* renderer) {
+    _renderer = renderer;
+    _pictureInvalid = true;
+}
 
 int Stage::getDrawCallCount() const { return _renderer ? _renderer->getDrawCallCount() : 0; }
 
-void Stage::mainLoop(double measuredSeconds) {
+bool Stage::step(double seconds) {
     if (!_animating) {
         // Frozen: no scene switch and no time; only queued work and input (which may restart
         // the loop), and what they autoreleased.
         dispatchInput();
         AutoreleasePool::getInstance()->drain();
-        return;
+        return false;
     }
     applyPendingScene();
     dispatchInput();
     if (!_animating) {
         // The input stopped the loop (the application went to the background): no time passes.
         AutoreleasePool::getInstance()->drain();
-        return;
+        return false;
     }
 
-    double seconds = _skipNextDelta ? _animationInterval : std::max(0.0, measuredSeconds);
+    seconds = _skipNextDelta ? _animationInterval : std::max(0.0, seconds);
     _skipNextDelta = false;
     const float dt = static_cast<float>(seconds) * _scheduler.getTimeScale();
 
     getActionManager()->update(dt);
     _scheduler.update(dt);
 
-    // Without a running scene (one was just popped or replaced) the last picture stays up
-    // rather than flashing an empty frame.
-    if (_renderer && _renderer->isDrawing() && _runningScene) {
-        RefPtr<Scene> drawing = _runningScene;
-        _renderer->beginFrame(getVisibleSize(), Color4B{0, 0, 0, 255});
-        drawing->visit(*_renderer, AffineTransform::IDENTITY, 1);
-        _renderer->endFrame();
-    }
-
     AutoreleasePool::getInstance()->drain();
     ++_totalFrames;
+    return true;
+}
+
+void Stage::draw() {
+    // Without a running scene (one was just popped or replaced) the last picture stays up
+    // rather than flashing an empty frame.
+    if (!_renderer || !_renderer->isDrawing() || !_runningScene) return;
+    if (!_drawList) {
+        _drawList = std::make_unique<DrawList>();
+        _lastDrawList = std::make_unique<DrawList>();
+    }
+    RefPtr<Scene> drawing = _runningScene;
+    _drawList->beginFrame(getVisibleSize(), Color4B{0, 0, 0, 255});
+    drawing->visit(*_drawList, AffineTransform::IDENTITY, 1);
+    _drawList->endFrame();
+    // The renderer the last list went to may have been replaced since (a new window).
+    const bool still = _skipStillFrames && !_pictureInvalid && _renderer == _lastListRenderer &&
+                       *_drawList == *_lastDrawList;
+    _pictureInvalid = false;
+    _presentedLast = !still;
+    if (still) {
+        ++_stillFrames;
+    } else {
+        _drawList->replay(*_renderer);
+        ++_drawnFrames;
+        std::swap(_drawList, _lastDrawList);
+        _lastListRenderer = _renderer;
+    }
+    _drawList->clear();  // lets go of the textures it held
+    AutoreleasePool::getInstance()->drain();
+}
+
+void Stage::mainLoop(double seconds) {
+    if (step(seconds)) draw();
+}
+
+int Stage::runFrame(double elapsedSeconds) {
+    const double interval = _animationInterval > 0 ? _animationInterval : DEFAULT_ANIMATION_INTERVAL;
+    if (!_animating) {
+        step(0);
+        _pendingSeconds = 0;  // the time spent stopped is not made up
+        return 0;
+    }
+    if (_skipNextDelta) {
+        // Restarted: one step now, as if the time spent stopped had not passed.
+        _pendingSeconds = interval;
+    } else if (elapsedSeconds > 0) {
+        // Beyond the catch-up limit a stall's backlog goes: the game pauses for the stall
+        // instead of racing through it, and a slow machine cannot spiral into ever more steps.
+        _pendingSeconds = std::min(_pendingSeconds + elapsedSeconds, MAX_CATCH_UP_SECONDS);
+    }
+    // A hair under a whole interval counts as one, so that frames of exactly the interval
+    // never lose a step to rounding.
+    const double due = interval * (1 - 1e-9);
+    int steps = 0;
+    while (_pendingSeconds >= due) {
+        _pendingSeconds = std::max(0.0, _pendingSeconds - interval);
+        if (!step(interval)) break;
+        ++steps;
+        if (_ended) break;
+    }
+    if (steps > 0 || _pictureInvalid) draw();
+    return steps;
+}
+
+double Stage::getTimeToNextStep() const {
+    const double interval = _animationInterval > 0 ? _animationInterval : DEFAULT_ANIMATION_INTERVAL;
+    return std::max(0.0, interval - _pendingSeconds);
 }
 
 // ---- input ----
@@ -236,6 +299,15 @@ void Stage::reset() {
     _animating = true;
     _skipNextDelta = false;
     _totalFrames = 0;
+    _pendingSeconds = 0;
+    _drawList.reset();
+    _lastDrawList.reset();
+    _lastListRenderer = nullptr;
+    _pictureInvalid = true;
+    _skipStillFrames = true;
+    _presentedLast = false;
+    _drawnFrames = 0;
+    _stillFrames = 0;
     _ended = false;
     // The renderer belongs to whoever set it and may be gone by the next run.
     _renderer = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -14,18 +15,25 @@
 namespace engine {
 
 class ActionManager;
+class DrawList;
 class Renderer;
 class Scene;
 class TouchDispatcher;
 
-// The scene stack and the frame loop. One frame (mainLoop), in order:
+// The scene stack and the frame loop. One step, in order:
 //   1. apply a pending switch of the running scene (old leaves the stage, new enters);
-//   2. run work queued from other threads, then dispatch input gathered since the last frame
+//   2. run work queued from other threads, then dispatch input gathered since the last step
 //      (touches, back key, focus changes);
-//   3. dt = measured frame time × the scheduler's time scale;
-//   4. actions advance by dt; 5. per-frame steps run by dt;
-//   6. draw the running scene (skipped when the renderer does not draw);
-//   7. drain the autorelease pool.
+//   3. dt = the step's time × the scheduler's time scale (read anew at every step);
+//   4. actions advance by dt; 5. per-frame steps run by dt; then the autorelease pool drains.
+// A frame runs its steps, then draws the running scene once (skipped when the renderer does
+// not draw, and when the draw list equals the last one drawn and nothing invalidated the
+// picture), then drains the pool again.
+//
+// Platforms call runFrame with the real time elapsed since their previous frame: the stage
+// runs as many whole frame intervals as the time gathered holds, so the game's speed follows
+// the clock whatever the display's refresh rate, and every step is the same length, so runs
+// replay exactly. Scripted frames (tests, tools) call mainLoop, one step of a given length.
 // Stack calls change the stack at once: a popped or replaced scene is released within the
 // call; the running scene switches at the next frame's step 1.
 class Stage {
@@ -59,8 +67,32 @@ public:
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const { return _animating; }
-    void mainLoop(double measuredSeconds);
+    // The platform's frame, `elapsedSeconds` of real time after its previous one (any value;
+    // a browser's frame callback passes the difference of its timestamps). Runs the whole
+    // frame intervals the time gathered so far holds, at most MAX_CATCH_UP_SECONDS of them (a
+    // longer stall drops its backlog rather than spiralling), then draws once when a step ran
+    // or the picture was invalidated. Returns the number of steps run.
+    int runFrame(double elapsedSeconds);
+    // Real time until the next step is due (for platforms that sleep between frames).
+    double getTimeToNextStep() const;
+    // One step of exactly `seconds` (time scale applied), then a draw: scripted frames.
+    void mainLoop(double seconds);
+    // Steps run since the start (or the last reset).
     unsigned long getTotalFrames() const { return _totalFrames; }
+    static constexpr double MAX_CATCH_UP_SECONDS = 0.25;
+
+    // ---- still frames ----
+    // The picture on screen no longer matches the last draw list (the window was exposed or
+    // resized, a render texture shown on screen was drawn into): the next frame draws.
+    void invalidatePicture() { _pictureInvalid = true; }
+    // Frames drawn and presented, and frames whose draw list equalled the last one and were
+    // neither drawn nor presented.
+    unsigned long getDrawnFrames() const { return _drawnFrames; }
+    unsigned long getStillFrames() const { return _stillFrames; }
+    // Whether the last frame that drew presented a new picture.
+    bool didPresentLastFrame() const { return _presentedLast; }
+    // Off: every frame draws and presents (benchmarks that time drawing a still scene).
+    void setStillFrameSkip(bool skip) { _skipStillFrames = skip; }
 
     Scheduler* getScheduler() { return &_scheduler; }
     ActionManager* getActionManager();
@@ -88,6 +120,8 @@ private:
     Stage() = default;
     void applyPendingScene();
     void dispatchInput();
+    bool step(double seconds);  // false: the loop is stopped and no time passed
+    void draw();
 
     std::vector<RefPtr<Scene>> _stack;
     RefPtr<Scene> _runningScene;
@@ -99,6 +133,7 @@ private:
     bool _animating = true;
     bool _skipNextDelta = false;
     unsigned long _totalFrames = 0;
+    double _pendingSeconds = 0;  // real time gathered and not yet stepped
     Scheduler _scheduler;
     Renderer* _renderer = nullptr;
 
@@ -114,6 +149,15 @@ private:
     std::function<void(bool)> _focusHandler;
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queued;
+
+    std::unique_ptr<DrawList> _drawList;      // the frame being drawn
+    std::unique_ptr<DrawList> _lastDrawList;  // the picture on screen
+    Renderer* _lastListRenderer = nullptr;  // where the last list went
+    bool _pictureInvalid = true;
+    bool _skipStillFrames = true;
+    bool _presentedLast = false;
+    unsigned long _drawnFrames = 0;
+    unsigned long _stillFrames = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/Stage.h"
 #include "engine/core/View.h"
 #include "engine/input/Touch.h"
@@ -24,9 +25,6 @@ constexpr float DEFAULT_WINDOW_HIGH = 512;
 constexpr int MOUSE_TOUCH_ID = 0;
 constexpr int SPACE_TOUCH_ID = 1;
 constexpr int FIRST_FINGER_TOUCH_ID = 2;
-// A frame longer than this (a dragged window, a debugger stop) counts as one frame interval,
-// so the game does not jump ahead.
-constexpr double LONGEST_FRAME_SECONDS = 0.25;
 // Presents that return this much faster than the frame interval mean vsync is not waiting
 // (virtual displays, some drivers); after this many in a row the frame cap takes over.
 constexpr double VSYNC_SUSPICIOUS_FRACTION = 0.5;
@@ -131,23 +129,18 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
     }
     updateFrameSize();
 
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 previous = SDL_GetPerformanceCounter();
+    FrameClock clock(options.clock);
     bool vsyncWaits = _renderer->hasVsync() && !_renderer->isSoftware();
     int quickPresents = 0;
 
     while (!_quit && !stage->isEnded()) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) handleEvent(event);
         if (_quit) break;
 
-        const double interval = stage->getAnimationInterval();
-        double seconds = static_cast<double>(frameStart - previous) / frequency;
-        previous = frameStart;
-        if (seconds > LONGEST_FRAME_SECONDS) seconds = interval;
-        stage->mainLoop(seconds);
-        ++_frames;
+        const double frameStart = clock.now();
+        const int steps = stage->runFrame(clock.lap());
+        _frames += steps;
 
         if (options.screenshotAfterFrames >= 0 && _frames >= options.screenshotAfterFrames) {
             std::string shotError;
@@ -157,14 +150,18 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         }
         if (options.quitAfterFrames >= 0 && _frames >= options.quitAfterFrames) break;
 
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-        if (vsyncWaits && stage->isAnimating()) {
+        // A presented frame waits for vsync where the driver really waits; a still frame, a
+        // frame with no step due and a stopped loop sleep until the next step is due.
+        const double interval = stage->getAnimationInterval();
+        const double spent = clock.now() - frameStart;
+        const bool presented = steps > 0 && stage->didPresentLastFrame();
+        if (vsyncWaits && presented) {
             quickPresents = spent < interval * VSYNC_SUSPICIOUS_FRACTION ? quickPresents + 1 : 0;
             if (quickPresents >= VSYNC_SUSPICIOUS_FRAMES) vsyncWaits = false;
         }
-        if (!vsyncWaits || !stage->isAnimating()) {
-            const double left = interval - spent;
-            if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        if (!vsyncWaits || !presented) {
+            const double left = (stage->isAnimating() ? stage->getTimeToNextStep() : interval) - spent;
+            if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000.0)));
         }
     }
     shutdown();
@@ -308,6 +305,11 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateFrameSize();
+                    stage->invalidatePicture();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // The window system may have lost what was presented last.
+                    stage->invalidatePicture();
                     break;
                 default:
                     break;

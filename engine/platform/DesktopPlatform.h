@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/Vec2.h"
 
 union SDL_Event;
@@ -18,8 +19,10 @@ class SdlRenderer;
 // The desktop program's loop: an SDL window (resizable, high-DPI aware) sized from the view
 // the stage has before launch (or the options), sound through SDL2_mixer, mouse and fingers as touches in design
 // units, Escape/Backspace/AC Back as the back key, space as a tap at the screen centre, focus
-// and minimising as background/foreground. Frames follow vsync where the driver really waits
-// for it and the stage's frame interval otherwise.
+// and minimising as background/foreground. Each pass of the loop hands the stage the real time
+// since the previous one (Stage::runFrame: whole fixed steps, one draw); presents follow vsync
+// where the driver really waits for it, and the loop sleeps until the next step is due
+// otherwise, and whenever nothing new was presented (a still screen).
 class DesktopPlatform {
 public:
     struct Options {
@@ -33,6 +36,7 @@ public:
         long screenshotAfterFrames = -1;
         std::string screenshotPath;
         long quitAfterFrames = -1;  // < 0: run until the window closes or the stage ends
+        FrameClock::Source clock;   // seconds, monotonic; none: the steady clock
     };
     enum class Result { Finished, NoDisplay, Failed };
 
@@ -45,6 +49,7 @@ public:
     Result run(Application& app, const Options& options, std::string* error = nullptr);
     // Things that did not stop the program (no sound device, ...), for the caller to report.
     const std::vector<std::string>& getWarnings() const { return _warnings; }
+    // Steps the stage has run (frames of game time).
     long getFrameCount() const { return _frames; }
 
 private:

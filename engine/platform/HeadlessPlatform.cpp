@@ -59,7 +59,8 @@ bool HeadlessPlatform::launch(Application& app, const Options& options, std::str
 void HeadlessPlatform::runFrames(long count) {
     Stage* stage = Stage::getInstance();
     for (long i = 0; i < count; ++i) {
-        stage->mainLoop(stage->getAnimationInterval());
+        // Exactly one frame interval: one fixed step, as a script expects of a frame.
+        stage->runFrame(stage->getAnimationInterval());
         ++_frames;
     }
 }

@@ -34,7 +34,7 @@ public:
     // one) and a renderer, then launches the application. False, with `error`, on failure.
     bool launch(Application& app, const Options& options, std::string* error = nullptr);
 
-    // Runs `count` frames of the stage's frame interval.
+    // Runs `count` frames of the stage's frame interval: one fixed step each.
     void runFrames(long count);
     // A touch that goes down and up at `designPoint` within the next frame (not run here).
     void postTap(const Vec2& designPoint);

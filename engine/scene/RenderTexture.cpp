@@ -69,6 +69,8 @@ void RenderTexture::end() {
     _begun = false;
     if (Renderer* renderer = Stage::getInstance()->getRenderer()) renderer->endTarget();
     ++_renderCount;
+    // The texture's pixels changed behind the draw list's back: a picture showing it is stale.
+    Stage::getInstance()->invalidatePicture();
 }
 
 void RenderTexture::clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

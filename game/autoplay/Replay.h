@@ -31,7 +31,8 @@ public:
 
     enum class Event : uint8_t { Tap = 0, Suspend = 1 };
     enum class End : uint8_t { Unfinished = 0, GameOver = 1, Left = 2 };
-    // The run was stepped with measured frame times somewhere: it may not play back exactly.
+    // Set by older builds when a run was stepped with measured frame times: it may not play
+    // back exactly. Runs now always step by the fixed interval; the bit is still read.
     static constexpr uint8_t FLAG_UNEVEN_FRAMES = 1;
 
     struct Entry {

@@ -60,8 +60,6 @@ public:
     // replays).
     void setKeeping(bool keep) { keeping = keep; }
     bool isKeeping() const { return keeping; }
-    // Frames stepped with measured rather than fixed frame times (desktop only).
-    void markUnevenFrames() { current.flags |= Replay::FLAG_UNEVEN_FRAMES; }
     using Listener = std::function<void(const Replay&)>;
     void setOnRunFinished(Listener listener) { onRunFinished = std::move(listener); }
 
