@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -176,12 +177,21 @@ void Stage::draw() {
     AutoreleasePool::getInstance()->drain();
 }
 
+void Stage::handOverDecodedTextures() {
+    // A few per frame: each is a copy of a whole picture into the renderer.
+    constexpr int TEXTURES_PER_FRAME = 2;
+    if (_renderer && _renderer->isDrawing())
+        TextureCache::getInstance()->handOverDecoded(_renderer, TEXTURES_PER_FRAME);
+}
+
 void Stage::mainLoop(double seconds) {
+    handOverDecodedTextures();
     if (step(seconds)) draw();
 }
 
 int Stage::runFrame(double elapsedSeconds) {
     const double interval = _animationInterval > 0 ? _animationInterval : DEFAULT_ANIMATION_INTERVAL;
+    handOverDecodedTextures();
     if (!_animating) {
         step(0);
         _pendingSeconds = 0;  // the time spent stopped is not made up

@@ -26,7 +26,8 @@ class TouchDispatcher;
 //      (touches, back key, focus changes);
 //   3. dt = the step's time × the scheduler's time scale (read anew at every step);
 //   4. actions advance by dt; 5. per-frame steps run by dt; then the autorelease pool drains.
-// A frame runs its steps, then draws the running scene once (skipped when the renderer does
+// A frame first hands the renderer a few pictures decoded ahead (TextureCache::preload),
+// then runs its steps, then draws the running scene once (skipped when the renderer does
 // not draw, and when the draw list equals the last one drawn and nothing invalidated the
 // picture), then drains the pool again.
 //
@@ -122,6 +123,7 @@ private:
     void dispatchInput();
     bool step(double seconds);  // false: the loop is stopped and no time passed
     void draw();
+    void handOverDecodedTextures();
 
     std::vector<RefPtr<Scene>> _stack;
     RefPtr<Scene> _runningScene;

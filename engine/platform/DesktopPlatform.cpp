@@ -15,6 +15,7 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/DefaultFocusHandler.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -101,6 +102,8 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
     View* launched = stage->getView();
 
     DefaultFocusHandler::install();
+    // Pictures the application preloads decode on a worker while the window opens.
+    SdlRenderer::installPixelDecoder();
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching())
         return fail(Result::Failed, "the application did not finish launching");
@@ -184,6 +187,7 @@ DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, in
 }
 
 void DesktopPlatform::shutdown() {
+    TextureCache::getInstance()->cancelPreload();
     Stage* stage = Stage::getInstance();
     if (_renderer && stage->getRenderer() == _renderer.get()) stage->setRenderer(nullptr);
     _renderer.reset();

@@ -7,6 +7,7 @@
 #include "engine/platform/DefaultFocusHandler.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ constexpr int TAP_TOUCH_ID = 0;
 HeadlessPlatform::HeadlessPlatform() = default;
 
 HeadlessPlatform::~HeadlessPlatform() {
+    TextureCache::getInstance()->cancelPreload();
     Stage* stage = Stage::getInstance();
     if (stage->getRenderer() == getRenderer()) stage->setRenderer(nullptr);
 }
@@ -37,9 +39,11 @@ bool HeadlessPlatform::launch(Application& app, const Options& options, std::str
         _sdlRenderer = SdlRenderer::createOffscreen(options.pixelsWide, options.pixelsHigh, error);
         if (!_sdlRenderer) return false;
         stage->setRenderer(_sdlRenderer.get());
+        SdlRenderer::installPixelDecoder();
     } else {
         _nullRenderer = std::make_unique<NullRenderer>();
         stage->setRenderer(_nullRenderer.get());
+        TextureCache::getInstance()->setPixelDecoder(nullptr);  // nothing is drawn: nothing to decode
     }
     if (!stage->getView()) {
         stage->setView(View::createWithRect(

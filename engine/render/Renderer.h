@@ -37,6 +37,10 @@ public:
     // Whether drawing does anything (the null renderer skips scene visits entirely).
     virtual bool isDrawing() const = 0;
 
+    // Makes the renderer's copy of `texture` now (from its decoded pixels where it has them),
+    // so that its first draw does no loading. Frame thread only.
+    virtual void prepareTexture(Texture* texture) { (void)texture; }
+
     // Saves the last presented frame as PNG. False with `error` on failure or when the
     // renderer keeps no pixels.
     virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;

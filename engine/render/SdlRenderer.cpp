@@ -7,6 +7,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -181,7 +182,17 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             SDL_RenderClear(_renderer);
             SDL_SetRenderTarget(_renderer, previous);
         }
+    } else if (std::unique_ptr<Texture::Pixels> pixels = texture->takeDecodedPixels()) {
+        // Decoded ahead on another thread: only the copy into the renderer is left.
+        const int depth = static_cast<int>(SDL_BITSPERPIXEL(pixels->format));
+        if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels->bytes.data(), pixels->wide, pixels->high,
+                                                                     depth, pixels->pitch, pixels->format)) {
+            opaque = pixels->opaque;
+            sdl = SDL_CreateTextureFromSurface(_renderer, image);
+            SDL_FreeSurface(image);
+        }
     } else if (!texture->getPath().empty()) {
+        ++_frameDecodes;
         if (SDL_Surface* image = IMG_Load(texture->getPath().c_str())) {
             opaque = isOpaque(image);
             sdl = SDL_CreateTextureFromSurface(_renderer, image);
@@ -207,6 +218,44 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     _lastSdl = sdl;
     _lastOpaque = entry->opaque;
     return sdl;
+}
+
+void SdlRenderer::prepareTexture(Texture* texture) {
+    if (texture) textureFor(texture);
+}
+
+std::unique_ptr<Texture::Pixels> SdlRenderer::decodePixels(const std::string& path) {
+    SDL_Surface* image = IMG_Load(path.c_str());
+    if (!image) return nullptr;
+    // A palette cannot travel in the pixels: such a picture comes over as ARGB.
+    if (SDL_ISPIXELFORMAT_INDEXED(image->format->format)) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
+        SDL_FreeSurface(image);
+        if (!argb) return nullptr;
+        image = argb;
+    }
+    auto pixels = std::make_unique<Texture::Pixels>();
+    pixels->wide = image->w;
+    pixels->high = image->h;
+    pixels->pitch = image->pitch;
+    pixels->format = image->format->format;
+    pixels->opaque = isOpaque(image);
+    if (SDL_LockSurface(image) == 0) {
+        const auto* bytes = static_cast<const uint8_t*>(image->pixels);
+        pixels->bytes.assign(bytes, bytes + static_cast<size_t>(image->pitch) * static_cast<size_t>(image->h));
+        SDL_UnlockSurface(image);
+    } else {
+        pixels.reset();
+    }
+    SDL_FreeSurface(image);
+    return pixels;
+}
+
+void SdlRenderer::installPixelDecoder() {
+    // SDL_image sets its PNG support up on first use; doing that here, on the frame thread,
+    // keeps the worker's first decode from racing the frame thread's.
+    IMG_Init(IMG_INIT_PNG);
+    TextureCache::getInstance()->setPixelDecoder(&SdlRenderer::decodePixels);
 }
 
 void SdlRenderer::forget(TextureEntry* entry) {

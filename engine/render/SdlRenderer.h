@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -59,6 +60,15 @@ public:
     const std::string& getDriverName() const { return _driverName; }
     // Textures this renderer holds pixels for (including ones that failed to load).
     size_t getTextureCount() const { return _textures.size(); }
+    void prepareTexture(Texture* texture) override;
+    // Pictures this renderer decoded itself, on the frame thread, at their first draw: what
+    // decoding ahead (TextureCache::preload) is there to avoid.
+    long getFrameDecodeCount() const { return _frameDecodes; }
+    // Decodes a PNG into ARGB pixels; safe on any thread.
+    static std::unique_ptr<Texture::Pixels> decodePixels(const std::string& path);
+    // Makes the texture cache decode ahead with decodePixels.
+    static void installPixelDecoder();
+
     // Seconds the last finished frame spent from beginFrame to just before presenting:
     // building and issuing its geometry (for the render benchmark).
     double getLastSubmitSeconds() const { return _lastSubmitSeconds; }
@@ -101,6 +111,7 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 
+    long _frameDecodes = 0;
     int _drawCalls = 0;
     int _quads = 0;
     int _lastDrawCalls = 0;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 
@@ -27,6 +30,22 @@ public:
     void setBackendHandle(void* handle, std::function<void(void*)> deleter);
     void releaseBackendHandle();
 
+    // Pixels decoded ahead of the first draw, off the frame thread, for the renderer to take
+    // instead of decoding the file itself. They keep the layout the decoder produced (rows top
+    // first, `pitch` bytes apart, `format` in the renderer's own terms), so that the picture
+    // comes out bit for bit as one decoded at its first draw.
+    struct Pixels {
+        int wide = 0;
+        int high = 0;
+        int pitch = 0;
+        uint32_t format = 0;
+        bool opaque = false;  // every pixel fully opaque
+        std::vector<uint8_t> bytes;
+    };
+    void setDecodedPixels(std::unique_ptr<Pixels> pixels) { _decoded = std::move(pixels); }
+    std::unique_ptr<Pixels> takeDecodedPixels() { return std::move(_decoded); }
+    bool hasDecodedPixels() const { return _decoded != nullptr; }
+
     static constexpr int MAX_SIZE = 8192;
 
 private:
@@ -39,6 +58,7 @@ private:
     bool _renderTarget = false;
     void* _backendHandle = nullptr;
     std::function<void(void*)> _backendDeleter;
+    std::unique_ptr<Pixels> _decoded;
 };
 
 }  // namespace engine

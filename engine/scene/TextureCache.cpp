@@ -1,6 +1,9 @@
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/FileUtils.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -33,10 +36,112 @@ Texture* TextureCache::getTextureForKey(const std::string& file) const {
     return found != _textures.end() ? found->second.get() : nullptr;
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+    cancelPreload();
+    _textures.clear();
+}
 
 void TextureCache::releaseBackendHandles() {
     for (auto& [path, texture] : _textures) texture->releaseBackendHandle();
+}
+
+// ---- decoding ahead ----
+
+void TextureCache::setPixelDecoder(PixelDecoder decoder) {
+    cancelPreload();
+    _decoder = std::move(decoder);
+}
+
+void TextureCache::preload(const std::vector<std::string>& files) {
+    for (const std::string& file : files) addImage(file);
+    if (!_decoder) return;
+    std::vector<std::string> paths;
+    for (const auto& [path, texture] : _textures) {
+        if (!texture->isRenderTarget() && !texture->getPath().empty() && !texture->getBackendHandle() &&
+            !texture->hasDecodedPixels())
+            paths.push_back(path);
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (std::string& path : paths) {
+        const bool known = std::find(_queue.begin(), _queue.end(), path) != _queue.end() ||
+                           std::any_of(_decoded.begin(), _decoded.end(),
+                                       [&](const auto& done) { return done.first == path; });
+        if (!known) _queue.push_back(std::move(path));
+    }
+    if (_queue.empty() || _decoding) return;
+    // The last worker has finished (it clears _decoding as it leaves): collect it, start anew.
+    if (_worker.joinable()) _worker.join();
+    _stop = false;
+    _decoding = true;
+    _worker = std::thread([this] { work(); });
+}
+
+void TextureCache::work() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    while (!_stop && !_queue.empty()) {
+        std::string path = std::move(_queue.front());
+        _queue.pop_front();
+        ++_inFlight;
+        PixelDecoder decoder = _decoder;
+        lock.unlock();
+        std::unique_ptr<Texture::Pixels> pixels = decoder(path);
+        lock.lock();
+        --_inFlight;
+        if (pixels && !_stop) _decoded.emplace_back(std::move(path), std::move(pixels));
+        _changed.notify_all();
+    }
+    _decoding = false;
+    _changed.notify_all();
+}
+
+void TextureCache::waitForPreload() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _changed.wait(lock, [this] { return !_decoding; });
+}
+
+int TextureCache::handOverDecoded(Renderer* renderer, int limit) {
+    int handed = 0;
+    while (handed < limit) {
+        std::pair<std::string, std::unique_ptr<Texture::Pixels>> done;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_decoded.empty()) break;
+            done = std::move(_decoded.front());
+            _decoded.pop_front();
+        }
+        auto found = _textures.find(done.first);
+        // Gone meanwhile, or drawn (and so loaded) before its pixels came: nothing to hand.
+        if (found == _textures.end() || found->second->getBackendHandle() || found->second->hasDecodedPixels())
+            continue;
+        Texture* texture = found->second.get();
+        texture->setDecodedPixels(std::move(done.second));
+        if (renderer) renderer->prepareTexture(texture);
+        ++handed;
+    }
+    return handed;
+}
+
+size_t TextureCache::getDecodedWaiting() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _decoded.size();
+}
+
+size_t TextureCache::getDecodesPending() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _queue.size() + _inFlight;
+}
+
+void TextureCache::cancelPreload() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stop = true;
+        _queue.clear();
+    }
+    if (_worker.joinable()) _worker.join();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _decoded.clear();
+    _decoding = false;
+    _stop = false;
 }
 
 }  // namespace engine

@@ -1,16 +1,34 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
 
+class Renderer;
+
 // Textures by resolved file path, loaded once.
+//
+// Decoding ahead: a picture decoded at its first draw stalls that frame (a full-screen
+// backdrop takes milliseconds), so the pictures a run will show are decoded on a worker thread
+// while the title shows (preload), handed to the frame thread and given to the renderer there,
+// a few per frame (handOverDecoded, which the stage calls every frame).
 class TextureCache {
 public:
+    // Decodes a file's pixels; must be safe to call on another thread. None on failure.
+    using PixelDecoder = std::function<std::unique_ptr<Texture::Pixels>(const std::string& path)>;
+
     static TextureCache* getInstance();
 
     // `file` is resolved through FileUtils' search paths. None when it cannot be loaded.
@@ -21,8 +39,40 @@ public:
     void releaseBackendHandles();
     size_t size() const { return _textures.size(); }
 
+    // ---- decoding ahead ----
+    // The platform's decoder, matching its renderer; none where nothing draws (preload then
+    // only registers the files).
+    void setPixelDecoder(PixelDecoder decoder);
+    // Adds `files` (as addImage does; files that cannot be read are skipped) and queues every
+    // image texture of the cache that has no pixels yet for decoding on the worker thread.
+    void preload(const std::vector<std::string>& files = {});
+    // Blocks until the worker has decoded everything queued (start-up and tests).
+    void waitForPreload();
+    // Frame thread: gives up to `limit` decoded pictures to their textures and to `renderer`.
+    // Returns how many were handed over.
+    int handOverDecoded(Renderer* renderer, int limit);
+    // Decoded pictures not handed over yet, and pictures still queued or decoding.
+    size_t getDecodedWaiting() const;
+    size_t getDecodesPending() const;
+    // Stops the worker after the picture it is decoding and drops what is queued.
+    void cancelPreload();
+
 private:
+    void work();
+
     std::map<std::string, RefPtr<Texture>> _textures;
+    PixelDecoder _decoder;
+
+    // Shared with the worker, under _mutex. The worker sees only paths and pixels, never the
+    // textures, whose reference counts belong to the frame thread.
+    mutable std::mutex _mutex;
+    std::condition_variable _changed;
+    std::deque<std::string> _queue;
+    std::deque<std::pair<std::string, std::unique_ptr<Texture::Pixels>>> _decoded;
+    size_t _inFlight = 0;
+    bool _decoding = false;
+    bool _stop = false;
+    std::thread _worker;
 };
 
 }  // namespace engine

@@ -1,9 +1,15 @@
 #include "game/app/AppDelegate.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/core/Stage.h"
 #include "engine/core/Store.h"
 #include "engine/core/View.h"
+#include "engine/scene/BitmapFont.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/SoundManager.h"
 #include "game/app/HomeScene.h"
 #include "game/play/GameScene.h"
@@ -11,6 +17,10 @@
 using namespace engine;
 
 const char* const AppDelegate::SHEETS[4] = {"ui.plist", "ui2.plist", "ui3.plist", "chars.plist"};
+
+const char* const AppDelegate::PICTURES[11] = {"poster.png",      "background.png", "background1.png", "background2.png",
+                                              "background3.png", "foreground.png", "help1.png",       "help2.png",
+                                              "help3.png",       "help4.png",      "l_pause.png"};
 
 const char* const AppDelegate::EFFECTS[19] = {
     "breath.mp3",       "click.mp3",       "gameover.mp3",       "highscore.mp3",   "hit_bamboo.mp3",
@@ -41,12 +51,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     SoundManager* sound = SoundManager::sharedSoundManager();
     for (const char* effect : EFFECTS) sound->preloadSound(effect);
+    sound->preloadSound(MISSION_EFFECT);
     sound->preloadMusic(MUSIC);
 
     // Missing sheets are not checked here: a missing frame later yields a sprite without an
     // image (the desktop program checks the asset folder before launching).
     auto* frames = SpriteFrameCache::getInstance();
     for (const char* sheet : SHEETS) frames->addSpriteFramesWithFile(sheet);
+    // Every picture a run, its seasons and its dialogs show, with the sheets and the font, is
+    // decoded on a worker while the title shows: none decodes at its first draw mid-run.
+    BitmapFont::getOrLoad(FONT);
+    TextureCache::getInstance()->preload(std::vector<std::string>(std::begin(PICTURES), std::end(PICTURES)));
 
     sound->playMusic(MUSIC, true);
     stage->runWithScene(HomeScene::createScene());

@@ -19,5 +19,11 @@ public:
     // The sheets, effects and music launching loads, in their order.
     static const char* const SHEETS[4];
     static const char* const EFFECTS[19];
+    // Played first by a mission banner mid-run: preloaded too, after the others, so that its
+    // decoding never lands in a frame of play.
+    static constexpr const char* MISSION_EFFECT = "mission_complete.mp3";
     static constexpr const char* MUSIC = "background.mp3";
+    static constexpr const char* FONT = "pandafont.fnt";
+    // The separate pictures (not in a sheet) that the title, a run and its dialogs show.
+    static const char* const PICTURES[11];
 };
