@@ -6,8 +6,11 @@
 // start of the first and the last run, frame times (median, 99th percentile, worst; the bot's
 // thinking is outside them), and heap allocations on frames that made no engine object.
 //
-//   soak_bench [--frames N] [--seed S] [--taps K] [--drawing] [--silent-audio] [--trace-quiet K]
-//                         defaults: 20000 frames, seed 7, the bot, null renderer;
+//   soak_bench [--frames N] [--seed S] [--taps K] [--drawing] [--size WxH] [--silent-audio]
+//              [--trace-quiet K]
+//                         defaults: 20000 frames, seed 7, the bot, null renderer, 480x800;
+//                         --drawing draws with the software renderer, and the heaviest frame
+//                         is reported with what the screen was doing then;
 //                         --taps K: a tap every K frames instead of the bot;
 //                         --silent-audio replaces the recording backend (whose log of every
 //                         sound allocates) with one that keeps nothing;
@@ -142,6 +145,9 @@ int main(int argc, char** argv) {
     // How often the title screen and the dialogs get their press.
     constexpr long kMenuEvery = 30;
     bool drawing = false;
+    int wide = 480, high = 800;
+    // The title stays up this long before play is pressed, as a player looks at it first.
+    constexpr long kTitleFrames = 60;
     bool silentAudio = false;
     int traceQuiet = 0;
     for (int i = 1; i < argc; ++i) {
@@ -154,6 +160,10 @@ int main(int argc, char** argv) {
         else if (arg == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
         else if (arg == "--taps" && i + 1 < argc) tapEvery = std::atol(argv[++i]);
         else if (arg == "--drawing") drawing = true;
+        else if (arg == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &wide, &high) != 2 || wide <= 0 || high <= 0)
+                return usage("--size takes WxH, e.g. 1080x1920");
+        }
         else if (arg == "--silent-audio") silentAudio = true;
         else if (arg == "--trace-quiet" && i + 1 < argc) traceQuiet = std::atoi(argv[++i]);
         else return usage(("unknown argument '" + arg + "'").c_str());
@@ -178,6 +188,8 @@ int main(int argc, char** argv) {
     HeadlessPlatform platform;
     HeadlessPlatform::Options options;
     options.drawing = drawing;
+    options.pixelsWide = wide;
+    options.pixelsHigh = high;
     AppDelegate app;
     std::string error;
     if (!platform.launch(app, options, &error)) {
@@ -193,13 +205,19 @@ int main(int argc, char** argv) {
     long quietFrames = 0, allocatingQuietFrames = 0;
     unsigned long long quietAllocations = 0;
     bool wasPlaying = false;
+    double heaviest = 0;
+    long heaviestFrame = -1;
+    std::string heaviestWhat;
+    long runFrame = -1;        // frames since the current run's first
+    int lastSeason = -1;
+    long slowFrames = 0;       // over 1/60 s
     for (long frame = 0; frame < frames; ++frame) {
         const std::string layer = topLayer();
         const Size visible = platform.getVisibleSize();
         const Vec2 centre(visible.width / 2, visible.height / 2);
         if (layer == "GameScene") {
             if (tapEvery > 0 ? frame % tapEvery == 0 : bot.wantsTap()) platform.postTap(centre);
-        } else if (frame % kMenuEvery == 0) {
+        } else if (frame % kMenuEvery == 0 && frame >= kTitleFrames) {
             if (layer == "HomeScene") {
                 press(platform, "play");
             } else if (layer == "GameOverScene") {
@@ -214,7 +232,9 @@ int main(int argc, char** argv) {
         const unsigned long long r0 = Ref::createdObjectCount();
         const auto start = std::chrono::steady_clock::now();
         platform.runFrames(1);
-        times.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        times.add(took);
+        if (took > 1.0 / 60) ++slowFrames;
         if (trace) AllocationCounter::stopTrace();
         if (Ref::createdObjectCount() == r0) {
             const unsigned long long a = AllocationCounter::count() - a0;
@@ -231,8 +251,18 @@ int main(int argc, char** argv) {
             lastRunObjects = Ref::liveObjectCount();
             if (firstRunObjects < 0) firstRunObjects = lastRunObjects;
         }
+        runFrame = playing ? (wasPlaying ? runFrame + 1 : 0) : -1;
         wasPlaying = playing;
         if (play) highestLevel = std::max(highestLevel, play->getSpawnHandler()->getLevel());
+        const int season = play ? play->getSeason() : -1;
+        if (took > heaviest) {
+            heaviest = took;
+            heaviestFrame = frame;
+            heaviestWhat = layer.empty() ? "(no scene)" : layer;
+            if (runFrame >= 0) heaviestWhat += ", frame " + std::to_string(runFrame) + " of a run";
+            if (season != lastSeason && lastSeason >= 0 && season >= 0) heaviestWhat += ", season change";
+        }
+        lastSeason = season;
     }
 
     const long peak = statusKilobytes("VmHWM");
@@ -242,7 +272,9 @@ int main(int argc, char** argv) {
         audioLog = recording->getLog().size();
     const std::string player = tapEvery > 0 ? "a tap every " + std::to_string(tapEvery) + " frames" : std::string("the bot");
     std::printf("soak_bench: %ld frames, seed %llu, %s, %s, %s audio\n", frames, seed, player.c_str(),
-                drawing ? "drawing (software 480x800)" : "null renderer", silentAudio ? "silent" : "recording");
+                drawing ? ("drawing (software " + std::to_string(wide) + "x" + std::to_string(high) + ")").c_str()
+                        : "null renderer",
+                silentAudio ? "silent" : "recording");
     std::printf("runs: %d started, highest level %d\n", runs, highestLevel);
     std::printf("peak resident memory: %.1f MB (VmHWM), %.1f MB resident at the end\n", static_cast<double>(peak) / 1024.0,
                 static_cast<double>(resident) / 1024.0);
@@ -250,6 +282,8 @@ int main(int argc, char** argv) {
                 firstRunObjects, lastRunObjects, audioLog);
     std::printf("frame time: median %.1f us, 99th %.1f us, worst %.1f us\n", times.median() * 1e6,
                 times.percentile(99) * 1e6, times.worst() * 1e6);
+    std::printf("heaviest frame: %.1f us at frame %ld (%s); frames over 16.7 ms: %ld\n", heaviest * 1e6,
+                heaviestFrame, heaviestWhat.c_str(), slowFrames);
     std::printf("quiet frames (made no engine object): %ld, %ld of them allocated, %llu allocations in all\n",
                 quietFrames, allocatingQuietFrames, quietAllocations);
     std::fflush(stdout);

@@ -45,6 +45,13 @@ void TextureCache::releaseBackendHandles() {
     for (auto& [path, texture] : _textures) texture->releaseBackendHandle();
 }
 
+std::vector<std::string> TextureCache::getPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, texture] : _textures)
+        if (!texture->isRenderTarget() && !texture->getPath().empty()) paths.push_back(texture->getPath());
+    return paths;
+}
+
 // ---- decoding ahead ----
 
 void TextureCache::setPixelDecoder(PixelDecoder decoder) {

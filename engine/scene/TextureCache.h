@@ -38,6 +38,8 @@ public:
     // Drops every renderer copy (when the renderer is replaced).
     void releaseBackendHandles();
     size_t size() const { return _textures.size(); }
+    // The resolved paths of the image textures held.
+    std::vector<std::string> getPaths() const;
 
     // ---- decoding ahead ----
     // The platform's decoder, matching its renderer; none where nothing draws (preload then
