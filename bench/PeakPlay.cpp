@@ -112,9 +112,21 @@ void PeakPlay::stage() {
     if (!panda->isShieldOn()) panda->setEnableShield(true);
     panda->setEnableParticle(true, 0, trailLevel);
     AutoreleasePool::getInstance()->drain();
+    frameOfWave = 0;
 }
 
 void PeakPlay::frame() {
+    if (frameOfWave == KILL_FRAME) {
+        // Kill bursts of three kinds where the upper enemies are, as a bonus-form run makes them.
+        if (PoolExplosion* bursts = PoolExplosion::getInstance()) {
+            const float spots[3][2] = {{120, 620}, {360, 680}, {240, 740}};
+            for (int kind = 0; kind < 3; ++kind) bursts->obtainKill(spots[kind][0], spots[kind][1], kind);
+        }
+    } else if (frameOfWave == SEASON_FRAME) {
+        season = (season + 1) % 4;
+        play->onChangeSeason(season);
+    }
+    ++frameOfWave;
     Stage* s = Stage::getInstance();
     s->mainLoop(s->getAnimationInterval());
 }

@@ -8,7 +8,9 @@ class GameScene;
 // A play scene at peak load, built for real on the real assets: level 120 (every spawn delay at
 // its minimum, time scale 1.25), a wave of twelve enemies on both stalks with monkeys about to
 // throw, watermelons in flight, the shield up and a streak trail shed behind the panda, the
-// spawn director still running. The wave is staged again before every batch of frames, so that
+// spawn director still running. Within every wave, measured like any frame, three enemies'
+// kill bursts go off (frame KILL_FRAME) and the season changes (frame SEASON_FRAME: the art
+// swap of a season change mid-run, with its new stalks, backdrop and weather). The wave is staged again before every batch of frames, so that
 // nothing reaches the panda and the load stays the same for as long as frames are measured;
 // staging is not part of a measured frame.
 class PeakPlay {
@@ -16,6 +18,8 @@ public:
     // Frames a wave lasts: in a third of a second nothing crosses the gap to the panda.
     static constexpr int FRAMES_PER_WAVE = 20;
     static constexpr int LEVEL = 120;
+    static constexpr int KILL_FRAME = 4;
+    static constexpr int SEASON_FRAME = 9;
 
     struct Load {
         int level = 0;
@@ -44,4 +48,6 @@ public:
 private:
     GameScene* play = nullptr;
     int trailLevel = 2;
+    int frameOfWave = 0;
+    int season = 0;
 };

@@ -1,5 +1,5 @@
-// The engine's drawing against a plain SDL2 loop that builds the same vertices by hand and
-// sends them in one SDL_RenderGeometry call, interleaved frame by frame in the same run, on
+// The engine's drawing against a plain SDL2 loop that builds the same vertices by hand, four
+// corners a sprite, and sends them in one SDL_RenderGeometry call, interleaved frame by frame in the same run, on
 // the software renderer (480x800). Reported per frame:
 //   submit: building and issuing the geometry (clear included, present excluded)
 //   frame:  the whole frame (engine: Stage::mainLoop; plain: clear, build, draw, present)
@@ -73,19 +73,18 @@ std::vector<Placement> placements(int count, bool rotated, bool tiny) {
 }
 
 // What a hand-written loop keeps per sprite: corners around the anchor and texture
-// coordinates, worked out once.
+// coordinates, worked out once. It sends every sprite as four corners and six indices, the
+// plain way; the engine's own workaround for SDL's software renderer (a frame stored turned in
+// the atlas, drawn unturned, sent as two triangles that share no vertex, or SDL takes it for a
+// plain blit and shows it mirrored) is the engine's cost, not the yardstick's.
 struct PlainSprite {
     float x, y, rotation, scale;
-    // A frame stored turned in the atlas, drawn unturned: SDL's software renderer would take
-    // its two triangles for a plain blit and show it mirrored, so a correct loop sends it as
-    // two triangles that share no vertex (as the engine does).
-    bool separateTriangles;
     float cornerX[4], cornerY[4];  // bl, br, tl, tr relative to the anchor, y up
     float u[4], v[4];
 };
 
 PlainSprite plainSprite(const Placement& p, SpriteFrame* frame) {
-    PlainSprite s{p.x, p.y, p.rotation, p.scale, frame->isRotated() && p.rotation == 0, {}, {}, {}, {}};
+    PlainSprite s{p.x, p.y, p.rotation, p.scale, {}, {}, {}, {}};
     const Rect trimmed = frame->getTrimmedRectInCanvas();
     const Size canvas = frame->getOriginalSize();
     const float x0 = trimmed.getMinX() - canvas.width / 2, x1 = trimmed.getMaxX() - canvas.width / 2;
@@ -126,6 +125,8 @@ public:
         view->setDesignResolutionSize(480, 800, ResolutionPolicy::FixedWidth);
         stage->setView(view);
         stage->setRenderer(_renderer.get());
+        // The scene stands still; the frames timed here must draw it all the same.
+        stage->setStillFrameSkip(false);
         const std::string png = std::string(TWINSTALKS_TESTDATA_DIR) + "/atlas/packer-rotated-trimmed.png";
         _plainTexture = IMG_LoadTexture(_renderer->getSdlRenderer(), png.c_str());
         if (!_plainTexture) {
@@ -154,14 +155,9 @@ public:
         stage->mainLoop(stage->getAnimationInterval());  // enters the scene, loads the texture
         _indices.clear();
         int base = 0;
-        for (const PlainSprite& sprite : _plain) {
-            if (sprite.separateTriangles) {
-                for (int k = 0; k < 6; ++k) _indices.push_back(base + k);
-                base += 6;
-            } else {
-                for (int k : {0, 1, 2, 2, 1, 3}) _indices.push_back(base + k);
-                base += 4;
-            }
+        for (size_t i = 0; i < _plain.size(); ++i) {
+            for (int k : {0, 1, 2, 2, 1, 3}) _indices.push_back(base + k);
+            base += 4;
         }
         _vertices.assign(static_cast<size_t>(base), SDL_Vertex{});
     }
@@ -191,11 +187,7 @@ public:
                 const float y = s.y - sn * s.cornerX[i] + c * s.cornerY[i];
                 corners[i] = SDL_Vertex{{x * pixels, SCREEN_HIGH - y * pixels}, {255, 255, 255, OPACITY}, {s.u[i], s.v[i]}};
             }
-            if (s.separateTriangles) {
-                for (int k : {0, 1, 2, 2, 1, 3}) *out++ = corners[k];
-            } else {
-                for (const SDL_Vertex& corner : corners) *out++ = corner;
-            }
+            for (const SDL_Vertex& corner : corners) *out++ = corner;
         }
         SDL_RenderGeometry(r, _plainTexture, _vertices.data(), static_cast<int>(_vertices.size()),
                            _indices.data(), static_cast<int>(_indices.size()));
