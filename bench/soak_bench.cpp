@@ -258,7 +258,8 @@ int main(int argc, char** argv) {
         if (took > heaviest) {
             heaviest = took;
             heaviestFrame = frame;
-            heaviestWhat = layer.empty() ? "(no scene)" : layer;
+            const std::string shown = topLayer();  // what the frame put up
+            heaviestWhat = shown.empty() ? "(no scene)" : shown;
             if (runFrame >= 0) heaviestWhat += ", frame " + std::to_string(runFrame) + " of a run";
             if (season != lastSeason && lastSeason >= 0 && season >= 0) heaviestWhat += ", season change";
         }
