@@ -11,6 +11,8 @@
 //                         defaults: 20000 frames, seed 7, the bot, null renderer, 480x800;
 //                         --drawing draws with the software renderer, and the heaviest frame
 //                         is reported with what the screen was doing then;
+//                         --seasons K: the season changes (its art swapped at once) at every
+//                         K-th frame of a run, inside the measured frame;
 //                         --taps K: a tap every K frames instead of the bot;
 //                         --silent-audio replaces the recording backend (whose log of every
 //                         sound allocates) with one that keeps nothing;
@@ -23,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
     // How often the title screen and the dialogs get their press.
     constexpr long kMenuEvery = 30;
     bool drawing = false;
+    long seasonsEvery = 0;
     int wide = 480, high = 800;
     // The title stays up this long before play is pressed, as a player looks at it first.
     constexpr long kTitleFrames = 60;
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
         else if (arg == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
         else if (arg == "--taps" && i + 1 < argc) tapEvery = std::atol(argv[++i]);
         else if (arg == "--drawing") drawing = true;
+        else if (arg == "--seasons" && i + 1 < argc) seasonsEvery = std::atol(argv[++i]);
         else if (arg == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &wide, &high) != 2 || wide <= 0 || high <= 0)
                 return usage("--size takes WxH, e.g. 1080x1920");
@@ -168,7 +173,7 @@ int main(int argc, char** argv) {
         else if (arg == "--trace-quiet" && i + 1 < argc) traceQuiet = std::atoi(argv[++i]);
         else return usage(("unknown argument '" + arg + "'").c_str());
     }
-    if (frames <= 0 || tapEvery < 0) return usage("--frames needs a positive count, --taps a positive one");
+    if (frames <= 0 || tapEvery < 0 || seasonsEvery < 0) return usage("--frames needs a positive count, --taps a positive one");
     if (!std::filesystem::exists(std::filesystem::path(BenchWorld::assetDir()) / "chars.plist")) {
         std::fprintf(stderr, "soak_bench: no built assets in %s (cmake --build build --target assets)\n",
                      BenchWorld::assetDir().c_str());
@@ -211,6 +216,8 @@ int main(int argc, char** argv) {
     long runFrame = -1;        // frames since the current run's first
     int lastSeason = -1;
     long slowFrames = 0;       // over 1/60 s
+    long seasonChanges = 0;
+    double heaviestSeason = 0;
     for (long frame = 0; frame < frames; ++frame) {
         const std::string layer = topLayer();
         const Size visible = platform.getVisibleSize();
@@ -231,10 +238,21 @@ int main(int argc, char** argv) {
         const unsigned long long a0 = AllocationCounter::count();
         const unsigned long long r0 = Ref::createdObjectCount();
         const auto start = std::chrono::steady_clock::now();
+        bool seasonChanged = false;
+        if (seasonsEvery > 0 && runFrame > 0 && runFrame % seasonsEvery == 0 && topLayer() == "GameScene") {
+            if (GameScene* play = GameScene::getCurrent()) {
+                play->changeSeason((play->getSeason() + 1) % 4, false);
+                seasonChanged = true;
+            }
+        }
         platform.runFrames(1);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         times.add(took);
         if (took > 1.0 / 60) ++slowFrames;
+        if (seasonChanged) {
+            ++seasonChanges;
+            heaviestSeason = std::max(heaviestSeason, took);
+        }
         if (trace) AllocationCounter::stopTrace();
         if (Ref::createdObjectCount() == r0) {
             const unsigned long long a = AllocationCounter::count() - a0;
@@ -261,7 +279,8 @@ int main(int argc, char** argv) {
             const std::string shown = topLayer();  // what the frame put up
             heaviestWhat = shown.empty() ? "(no scene)" : shown;
             if (runFrame >= 0) heaviestWhat += ", frame " + std::to_string(runFrame) + " of a run";
-            if (season != lastSeason && lastSeason >= 0 && season >= 0) heaviestWhat += ", season change";
+            if (seasonChanged || (season != lastSeason && lastSeason >= 0 && season >= 0))
+                heaviestWhat += ", season change";
         }
         lastSeason = season;
     }
@@ -285,6 +304,8 @@ int main(int argc, char** argv) {
                 times.percentile(99) * 1e6, times.worst() * 1e6);
     std::printf("heaviest frame: %.1f us at frame %ld (%s); frames over 16.7 ms: %ld\n", heaviest * 1e6,
                 heaviestFrame, heaviestWhat.c_str(), slowFrames);
+    if (seasonsEvery > 0)
+        std::printf("season changes: %ld, the heaviest of their frames %.1f us\n", seasonChanges, heaviestSeason * 1e6);
     std::printf("quiet frames (made no engine object): %ld, %ld of them allocated, %llu allocations in all\n",
                 quietFrames, allocatingQuietFrames, quietAllocations);
     std::fflush(stdout);

@@ -187,7 +187,7 @@ DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, in
 }
 
 void DesktopPlatform::shutdown() {
-    TextureCache::getInstance()->cancelPreload();
+    TextureCache::getInstance()->setPixelDecoder(nullptr);  // stops its decoding, too
     Stage* stage = Stage::getInstance();
     if (_renderer && stage->getRenderer() == _renderer.get()) stage->setRenderer(nullptr);
     _renderer.reset();

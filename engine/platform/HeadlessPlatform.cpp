@@ -18,7 +18,7 @@ constexpr int TAP_TOUCH_ID = 0;
 HeadlessPlatform::HeadlessPlatform() = default;
 
 HeadlessPlatform::~HeadlessPlatform() {
-    TextureCache::getInstance()->cancelPreload();
+    TextureCache::getInstance()->setPixelDecoder(nullptr);  // stops its decoding, too
     Stage* stage = Stage::getInstance();
     if (stage->getRenderer() == getRenderer()) stage->setRenderer(nullptr);
 }
