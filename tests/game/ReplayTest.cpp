@@ -392,3 +392,61 @@ TEST_F(ReplayTest, ARunAfterAReplaySavesAsUsual) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run played through the platforms' loop on displays that do not run at 60 Hz — frames of
+// real time, several steps or none in each — replays exactly at one step per scripted frame.
+TEST_F(ReplayTest, ARunPlayedAtAnyRefreshRateReplaysStepForStep) {
+    if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
+    struct Case {
+        const char* name;
+        std::vector<double> frameSeconds;
+    };
+    const Case cases[] = {
+        {"144 Hz", {1.0 / 144}},
+        {"a slow machine", {0.022, 0.071, 0.035, 0.048, 0.029}},
+    };
+    constexpr uint32_t kEvery = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRecorder* recorder = RunRecorder::getInstance();
+        Stage::getInstance()->reset();
+        recorder->reset();
+        GameScene::setFirstPlay(false);
+        Stage::getInstance()->runWithScene(GameScene::createScene());
+        std::map<uint32_t, uint64_t> recorded;
+        for (size_t i = 0; i < 20000 && !recorder->isRunOver() && recorder->getRunFrame() < 1500; ++i) {
+            if (topName() == "GameScene" && bot.wantsTap()) finger(Vec2(240, 400));
+            Stage::getInstance()->runFrame(c.frameSeconds[i % c.frameSeconds.size()]);
+            if (recorder->getRunFrame() > 0) checkpoint(recorded, kEvery);
+        }
+        const Replay original = recorder->snapshot();
+        ASSERT_GE(original.countTaps(), 3);
+        ASSERT_GE(original.frames, 300u) << "a run long enough to show a difference";
+
+        Stage::getInstance()->reset();
+        runFrames(1);
+        Replay replay;
+        ASSERT_TRUE(Replay::parse(original.serialise(), replay));
+        recorder->prepareReplay(replay);
+        Stage::getInstance()->runWithScene(GameScene::createScene());
+        std::map<uint32_t, uint64_t> replayed;
+        for (int f = 0; f < 40000 && !recorder->isRunOver() && recorder->getRunFrame() < original.frames; ++f) {
+            runFrames(1);
+            checkpoint(replayed, kEvery);
+        }
+        ASSERT_FALSE(recorded.empty());
+        for (const auto& [frame, hash] : recorded) {
+            ASSERT_TRUE(replayed.count(frame)) << "frame " << frame;
+            ASSERT_EQ(replayed[frame], hash) << "the runs part at frame " << frame;
+        }
+        const Replay again = recorder->snapshot();
+        EXPECT_EQ(again.frames, original.frames);
+        EXPECT_EQ(again.score, original.score);
+        EXPECT_EQ(again.endHash, original.endHash);
+        EXPECT_EQ(again.events, original.events);
+    }
+}
+
+}  // namespace
