@@ -28,9 +28,6 @@ namespace {
 constexpr int MOUSE_TOUCH_ID = 0;
 constexpr int SPACE_TOUCH_ID = 1;
 constexpr int FIRST_FINGER_TOUCH_ID = 2;
-// A frame longer than this (a tab switch the page did not see, a debugger stop) counts as one
-// frame interval, so the game does not jump ahead.
-constexpr double LONGEST_FRAME_SECONDS = 0.25;
 // How often a changed persistent folder is written back to the browser's storage.
 constexpr double SYNC_EVERY_MILLISECONDS = 1000;
 
@@ -166,10 +163,10 @@ void WebPlatform::frame() {
     while (SDL_PollEvent(&event)) handleEvent(event);
 
     const double now = emscripten_get_now();
-    double seconds = (now - _previousTime) / 1000.0;
+    // Whole fixed steps for the time since the last callback, whatever the display's rate; the
+    // stage caps the backlog of a hidden tab or a stall.
+    stage->runFrame((now - _previousTime) / 1000.0);
     _previousTime = now;
-    if (seconds > LONGEST_FRAME_SECONDS || seconds < 0) seconds = stage->getAnimationInterval();
-    stage->mainLoop(seconds);
     if (++_frames == 1) webPlatformMark("first-frame");
 
     if (now - _lastSync >= SYNC_EVERY_MILLISECONDS) {

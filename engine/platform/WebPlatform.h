@@ -18,7 +18,8 @@ class SdlRenderer;
 
 // The game in a browser page (emscripten): one canvas, sized to fill the page in portrait with
 // the design width across and a visible height the design allows, drawn with WebGL through
-// SDL's renderer. The browser's frame callback drives the loop; mouse and fingers are touches
+// SDL's renderer. The browser's frame callback drives the loop (Stage::runFrame with the time
+// since the last callback: whole fixed steps, one draw); mouse and fingers are touches
 // in design units; Escape and the browser's back gesture are the back key; a hidden page is
 // background; sound starts with the first tap (browsers keep audio off until a gesture); the
 // store's folder lives in the browser's persistent storage (IndexedDB) and survives a reload.
