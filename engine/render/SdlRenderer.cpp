@@ -70,6 +70,31 @@ bool isOpaque(SDL_Surface* image) {
     return opaque;
 }
 
+// The image with the annex of upright copies of its turned frames below it (see
+// Texture::addUprightCopy). Takes `image`; none when memory runs out.
+SDL_Surface* withUprightCopies(SDL_Surface* image, const Texture& texture) {
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, texture.getPixelsWide(),
+                                                        texture.getPixelsHigh(), 32, FRAME_FORMAT);
+    const bool sameImage =
+        image->w == texture.getImagePixelsWide() && image->h == texture.getImagePixelsHigh();
+    SDL_Surface* argb = whole ? SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0) : nullptr;
+    SDL_FreeSurface(image);
+    if (!argb) {
+        SDL_FreeSurface(whole);
+        return nullptr;
+    }
+    SDL_FillRect(whole, nullptr, 0);
+    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(argb, nullptr, whole, nullptr);
+    SDL_FreeSurface(argb);
+    // A file changed since its header was read: its frames are not where the atlas says.
+    if (!sameImage) return whole;
+    SDL_LockSurface(whole);
+    texture.makeUprightCopies(static_cast<Uint32*>(whole->pixels), whole->pitch / 4);
+    SDL_UnlockSurface(whole);
+    return whole;
+}
+
 // Nearest whole pixel, half away from zero; a plain conversion, as this runs for every corner.
 float wholePixel(float v) {
     if (!(std::fabs(v) < 1.0e9f)) return v;  // far off any screen, or NaN: left alone
@@ -188,12 +213,21 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
         if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels->bytes.data(), pixels->wide, pixels->high,
                                                                      depth, pixels->pitch, pixels->format)) {
             opaque = pixels->opaque;
-            sdl = SDL_CreateTextureFromSurface(_renderer, image);
-            SDL_FreeSurface(image);
+            if (!texture->getUprightCopies().empty()) {
+                image = withUprightCopies(image, *texture);
+                opaque = false;  // the annex around the copies is transparent
+            }
+            if (image) {
+                sdl = SDL_CreateTextureFromSurface(_renderer, image);
+                SDL_FreeSurface(image);
+            }
         }
     } else if (!texture->getPath().empty()) {
         ++_frameDecodes;
-        if (SDL_Surface* image = IMG_Load(texture->getPath().c_str())) {
+        SDL_Surface* loaded = IMG_Load(texture->getPath().c_str());
+        if (loaded && !texture->getUprightCopies().empty())
+            loaded = withUprightCopies(loaded, *texture);
+        if (SDL_Surface* image = loaded) {
             opaque = isOpaque(image);
             sdl = SDL_CreateTextureFromSurface(_renderer, image);
             SDL_FreeSurface(image);

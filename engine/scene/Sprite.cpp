@@ -111,11 +111,11 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, float op
     }
 
     // Texture coordinates of the content's corners: bl, br, tl, tr.
-    const Rect& r = frame.getRect();
+    const Rect r = frame.getDrawRect();
     float tw = static_cast<float>(texture.getPixelsWide());
     float th = static_cast<float>(texture.getPixelsHigh());
     struct UV { float u, v; } uv[4];
-    if (!frame.isRotated()) {
+    if (!frame.drawsTurned()) {
         float u0 = r.getMinX() / tw, u1 = r.getMaxX() / tw;
         float v0 = r.getMinY() / th, v1 = r.getMaxY() / th;
         uv[0] = {u0, v1};

@@ -28,4 +28,14 @@ Rect SpriteFrame::getTrimmedRectInCanvas() const {
                 (_originalSize.height - size.height) * 0.5f + _offset.y, size.width, size.height);
 }
 
+void SpriteFrame::setUprightOrigin(const Vec2& origin) {
+    _uprightOrigin = origin;
+    _hasUprightCopy = true;
+}
+
+Rect SpriteFrame::getDrawRect() const {
+    if (!_hasUprightCopy) return _rect;
+    return Rect(_uprightOrigin.x, _uprightOrigin.y, _rect.size.width, _rect.size.height);
+}
+
 }  // namespace engine

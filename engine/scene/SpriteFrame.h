@@ -30,12 +30,20 @@ public:
     // (origin at the canvas' bottom-left).
     Rect getTrimmedRectInCanvas() const;
 
+    // A turned frame whose texture holds an upright copy of it (see Texture::addUprightCopy)
+    // is drawn from that copy: `getDrawRect()` is then an upright region of getRect()'s size.
+    void setUprightOrigin(const Vec2& origin);
+    bool drawsTurned() const { return _rotated && !_hasUprightCopy; }
+    Rect getDrawRect() const;
+
 private:
     SpriteFrame() = default;
 
     RefPtr<Texture> _texture;
     Rect _rect;
     bool _rotated = false;
+    bool _hasUprightCopy = false;
+    Vec2 _uprightOrigin;
     Vec2 _offset;
     Size _originalSize;
 };

@@ -236,9 +236,10 @@ bool readFrame(const pugi::xml_node& dict, int format, FrameData& out, std::stri
 bool liesInside(const FrameData& frame, const Texture& texture) {
     float coveredW = frame.rotated ? frame.rect.size.height : frame.rect.size.width;
     float coveredH = frame.rotated ? frame.rect.size.width : frame.rect.size.height;
+    // The image itself: an annex of upright copies holds no frames of the file.
     return frame.rect.origin.x >= 0 && frame.rect.origin.y >= 0 &&
-           frame.rect.origin.x + coveredW <= static_cast<float>(texture.getPixelsWide()) &&
-           frame.rect.origin.y + coveredH <= static_cast<float>(texture.getPixelsHigh());
+           frame.rect.origin.x + coveredW <= static_cast<float>(texture.getImagePixelsWide()) &&
+           frame.rect.origin.y + coveredH <= static_cast<float>(texture.getImagePixelsHigh());
 }
 
 // Parses plist text into `doc` and returns its top-level <dict>, or fills `problem`.
@@ -331,12 +332,22 @@ bool addFramesFromRoot(std::map<std::string, RefPtr<SpriteFrame>>& frames,
         }
         if (!liesInside(data, *texture)) {
             problems.push_back("frame '" + name + "' skipped: it lies outside the " +
-                               std::to_string(texture->getPixelsWide()) + "x" +
-                               std::to_string(texture->getPixelsHigh()) + " texture");
+                               std::to_string(texture->getImagePixelsWide()) + "x" +
+                               std::to_string(texture->getImagePixelsHigh()) + " texture");
             continue;
         }
         RefPtr<SpriteFrame> frame =
             SpriteFrame::create(texture, data.rect, data.rotated, data.offset, data.originalSize);
+        if (data.rotated) {
+            const Rect& r = data.rect;
+            const auto whole = [](float v) { return v == static_cast<float>(static_cast<int>(v)); };
+            if (whole(r.origin.x) && whole(r.origin.y) && whole(r.size.width) && whole(r.size.height)) {
+                if (auto copy = texture->addUprightCopy(
+                        static_cast<int>(r.origin.x), static_cast<int>(r.origin.y),
+                        static_cast<int>(r.size.width), static_cast<int>(r.size.height)))
+                    frame->setUprightOrigin(Vec2(static_cast<float>(copy->toX), static_cast<float>(copy->toY)));
+            }
+        }
         frames.insert_or_assign(name, frame);
         for (const std::string& alias : data.aliases) frames.insert_or_assign(alias, frame);
     }

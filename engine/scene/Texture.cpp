@@ -1,5 +1,6 @@
 #include "engine/scene/Texture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +57,8 @@ Texture* Texture::createWithPngFile(const std::string& path, std::string* error)
     texture->_path = path;
     texture->_width = static_cast<int>(width);
     texture->_height = static_cast<int>(height);
+    texture->_imageWidth = texture->_width;
+    texture->_imageHeight = texture->_height;
     texture->autorelease();
     return texture;
 }
@@ -66,9 +69,58 @@ Texture* Texture::createRenderTarget(int pixelsWide, int pixelsHigh) {
     Texture* texture = new Texture();
     texture->_width = pixelsWide;
     texture->_height = pixelsHigh;
+    texture->_imageWidth = pixelsWide;
+    texture->_imageHeight = pixelsHigh;
     texture->_renderTarget = true;
     texture->autorelease();
     return texture;
+}
+
+std::optional<Texture::UprightCopy> Texture::addUprightCopy(int fromX, int fromY, int width,
+                                                           int height) {
+    if (_renderTarget || _path.empty() || width <= 0 || height <= 0) return std::nullopt;
+    if (fromX < 0 || fromY < 0 || fromX + height > _imageWidth || fromY + width > _imageHeight)
+        return std::nullopt;
+    for (const UprightCopy& copy : _uprightCopies) {
+        if (copy.fromX == fromX && copy.fromY == fromY && copy.width == width && copy.height == height)
+            return copy;
+    }
+    // Transparent pixels around every copy, so that filtering on a GPU never reaches a neighbour.
+    constexpr int kPadding = 2;
+    if (_uprightCopies.empty()) {
+        _shelfX = 0;
+        _shelfY = _imageHeight + kPadding;
+        _shelfHigh = 0;
+    }
+    int x = _shelfX, y = _shelfY;
+    if (x > 0 && x + width > std::max(_width, _imageWidth)) {
+        x = 0;
+        y += _shelfHigh + kPadding;
+        _shelfHigh = 0;
+    }
+    if (x + width > MAX_SIZE || y + height > MAX_SIZE) return std::nullopt;
+    UprightCopy copy{fromX, fromY, width, height, x, y};
+    _uprightCopies.push_back(copy);
+    _shelfX = x + width + kPadding;
+    _shelfY = y;
+    _shelfHigh = std::max(_shelfHigh, height);
+    _width = std::max(_width, x + width);
+    _height = std::max(_height, y + height);
+    // Pixels a renderer loaded before have no annex yet.
+    releaseBackendHandle();
+    return copy;
+}
+
+void Texture::makeUprightCopies(uint32_t* pixels, int pitchPixels) const {
+    for (const UprightCopy& copy : _uprightCopies) {
+        // Stored turned clockwise: upright (x, y), y down, sits at (height - 1 - y, x) of the region.
+        for (int y = 0; y < copy.height; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(copy.toY + y) * pitchPixels + copy.toX;
+            const uint32_t* column = pixels + static_cast<size_t>(copy.fromY) * pitchPixels +
+                                     (copy.fromX + copy.height - 1 - y);
+            for (int x = 0; x < copy.width; ++x) row[x] = column[static_cast<size_t>(x) * pitchPixels];
+        }
+    }
 }
 
 void Texture::setBackendHandle(void* handle, std::function<void(void*)> deleter) {

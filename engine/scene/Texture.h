@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,12 @@ public:
     // A blank texture that render textures draw into.
     static Texture* createRenderTarget(int pixelsWide, int pixelsHigh);
 
+    // The size drawn from: the image, plus the annex of upright copies when there is one.
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
+    // The size of the image file itself.
+    int getImagePixelsWide() const { return _imageWidth; }
+    int getImagePixelsHigh() const { return _imageHeight; }
     const std::string& getPath() const { return _path; }
     bool isRenderTarget() const { return _renderTarget; }
 
@@ -46,6 +51,24 @@ public:
     std::unique_ptr<Pixels> takeDecodedPixels() { return std::move(_decoded); }
     bool hasDecodedPixels() const { return _decoded != nullptr; }
 
+    // A region an atlas stores turned 90° clockwise (it covers height × width pixels at
+    // `fromX, fromY`), copied upright to `toX, toY` when the pixels are loaded.
+    struct UprightCopy {
+        int fromX = 0, fromY = 0;
+        int width = 0, height = 0;  // upright
+        int toX = 0, toY = 0;
+    };
+    // Frames stored turned are drawn from an upright copy of their pixels, made once in an
+    // annex below the image when the renderer loads it, so that every quad the renderer gets
+    // is an upright rectangle (SDL's software renderer draws turned textures per pixel).
+    // Returns where the copy sits; none for a render target, or when the annex would grow
+    // past MAX_SIZE (the frame is then drawn turned). A region asked for twice is copied once.
+    std::optional<UprightCopy> addUprightCopy(int fromX, int fromY, int width, int height);
+    const std::vector<UprightCopy>& getUprightCopies() const { return _uprightCopies; }
+    // Turns the copies into `pixels` (32-bit, rows of `pitchPixels`, getPixelsWide() ×
+    // getPixelsHigh(), the image already in its top-left corner and the annex cleared).
+    void makeUprightCopies(uint32_t* pixels, int pitchPixels) const;
+
     static constexpr int MAX_SIZE = 8192;
 
 private:
@@ -55,6 +78,11 @@ private:
     std::string _path;
     int _width = 0;
     int _height = 0;
+    int _imageWidth = 0;
+    int _imageHeight = 0;
+    // The annex is filled in shelves, left to right.
+    std::vector<UprightCopy> _uprightCopies;
+    int _shelfX = 0, _shelfY = 0, _shelfHigh = 0;
     bool _renderTarget = false;
     void* _backendHandle = nullptr;
     std::function<void(void*)> _backendDeleter;

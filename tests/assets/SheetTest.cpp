@@ -66,7 +66,7 @@ TEST_P(SheetTest, ParsesCleanlyAndFitsTheTextureLimit) {
     EXPECT_LE(s.textureHeight, kMaxTextureSide) << s.texturePath;
 }
 
-TEST_P(SheetTest, EveryFrameLiesInsideItsTextureAndKeepsThePlistsRotation) {
+TEST_P(SheetTest, EveryFrameLiesUprightInsideItsTexture) {
     const AssetSet::Sheet& s = sheet();
     std::map<std::string, bool> flags = rotatedFlags(AssetSet::assetPath(s.name + ".plist"));
     ASSERT_EQ(flags.size(), s.frameNames.size()) << "frames in the plist vs. frames loaded";
@@ -81,6 +81,8 @@ TEST_P(SheetTest, EveryFrameLiesInsideItsTextureAndKeepsThePlistsRotation) {
         EXPECT_GE(r.getMinY(), 0);
         EXPECT_LE(r.getMinX() + coveredW, s.textureWidth);
         EXPECT_LE(r.getMinY() + coveredH, s.textureHeight);
+        // A turned frame would cost the loader a copy of its pixels at every start.
+        EXPECT_FALSE(flags[name]) << "stored turned";
         EXPECT_EQ(frame->isRotated(), flags[name]);
         // The trimmed content stays inside the canvas the game measures from.
         engine::Rect trimmed = frame->getTrimmedRectInCanvas();

@@ -179,25 +179,32 @@ TEST_F(SpriteTest, ImageFilesLoadThroughTheTextureCache) {
     EXPECT_EQ(Sprite::create("art/fake.png"), nullptr);
 }
 
-TEST_F(SpriteTest, RotatedAtlasFrameShowsItsMarkerAtTheTopLeft) {
+TEST_F(SpriteTest, RotatedAtlasFrameIsDrawnFromAnUprightCopyBelowTheImage) {
     SKIP_WITHOUT_TESTDATA("atlas");
-    // Every source image has a red marker at the top-left of its content; in this sheet the
-    // marker of each rotated frame is at the top-right of its region.
     auto* cache = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(testdataDir() + "/atlas/packer-rotated-trimmed.plist"));
     for (const char* name : {"hero/idle_0.png", "props/pole_tall.png", "props/pole_short.png"}) {
         SCOPED_TRACE(name);
         SpriteFrame* frame = cache->getSpriteFrameByName(name);
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(frame->isRotated());
+        ASSERT_TRUE(frame->isRotated()) << "what the atlas says";
+        ASSERT_FALSE(frame->drawsTurned());
         QuadRecorder recorder;
         Sprite::createWithSpriteFrame(frame)->draw(recorder, AffineTransform::IDENTITY, 1);
         ASSERT_EQ(recorder.quads.size(), 1u);
         const Texture& texture = *frame->getTexture();
-        const Rect& r = frame->getRect();
-        const engine::QuadVertex& topLeft = recorder.quads[0].quad.corners[2];
-        EXPECT_NEAR(topLeft.u * texture.getPixelsWide(), r.origin.x + r.size.height, 1e-3);
-        EXPECT_NEAR(topLeft.v * texture.getPixelsHigh(), r.origin.y, 1e-3);
+        const Rect copy = frame->getDrawRect();
+        EXPECT_EQ(copy.size, frame->getRect().size);
+        EXPECT_GE(copy.getMinY(), texture.getImagePixelsHigh()) << "inside the image";
+        EXPECT_LE(copy.getMaxX(), texture.getPixelsWide());
+        EXPECT_LE(copy.getMaxY(), texture.getPixelsHigh());
+        // Upright: u follows x and v follows y, the top-left corner at the copy's top-left.
+        const auto& c = recorder.quads[0].quad.corners;
+        EXPECT_NEAR(c[2].u * texture.getPixelsWide(), copy.getMinX(), 1e-3);
+        EXPECT_NEAR(c[2].v * texture.getPixelsHigh(), copy.getMinY(), 1e-3);
+        EXPECT_EQ(c[0].u, c[2].u);
+        EXPECT_EQ(c[0].v, c[1].v);
+        EXPECT_NEAR(c[3].u * texture.getPixelsWide(), copy.getMaxX(), 1e-3);
     }
 }
 

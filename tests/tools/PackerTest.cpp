@@ -166,8 +166,8 @@ TEST_P(PackerRoundTrip, RebuildsEverySampleFramePixelForPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, PackerRoundTrip,
-    ::testing::Values(PackCase {"defaults", {}, 2, true, true},
-        PackCase {"no_rotation", {"--no-rotate"}, 2, false, true},
+    ::testing::Values(PackCase {"defaults", {}, 2, false, true},
+        PackCase {"rotation", {"--rotate"}, 2, true, true},
         PackCase {"no_trim", {"--no-trim"}, 2, true, false},
         PackCase {"no_padding", {"--padding", "0"}, 0, true, true}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -246,7 +246,7 @@ TEST_F(PackerTest, TurnsAFrameClockwiseWhenOnlyThatFits)
     wide.write(input() / "wide.png");
     tall.write(input() / "tall.png");
 
-    const auto turned = pack(input(), "turn", {"--max-size", "256"});
+    const auto turned = pack(input(), "turn", {"--max-size", "256", "--rotate"});
     ASSERT_EQ(turned.exitCode, 0) << turned.errorOutput;
     const AtlasPlist atlas = AtlasPlist::read(out() / "turn.plist");
     const TestPng texture = TestPng::read(out() / "turn.png");
@@ -258,7 +258,7 @@ TEST_F(PackerTest, TurnsAFrameClockwiseWhenOnlyThatFits)
     EXPECT_TRUE(AtlasPlist::rebuild(texture, atlas.frames.at("wide.png")) == wide);
 
     fs::remove_all(out());
-    const auto unturned = pack(input(), "turn", {"--max-size", "256", "--no-rotate"});
+    const auto unturned = pack(input(), "turn", {"--max-size", "256"});
     EXPECT_NE(unturned.exitCode, 0);
     EXPECT_NE(unturned.errorOutput.find("sheet 'turn'"), std::string::npos) << unturned.errorOutput;
     EXPECT_NE(unturned.errorOutput.find("256x256"), std::string::npos) << unturned.errorOutput;

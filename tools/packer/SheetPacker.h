@@ -15,7 +15,7 @@ class SheetPacker {
 public:
     struct Options {
         int padding = 2; // transparent pixels between two frames
-        bool allowRotation = true; // a quarter turn clockwise when it packs better
+        bool allowRotation = false; // a quarter turn clockwise when it packs better
         bool trim = true;
         int maxSize = 2048;
     };

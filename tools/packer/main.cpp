@@ -1,6 +1,8 @@
 // packer: packs every PNG under a folder into one sheet texture plus its plist.
-//   packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--no-rotate] [--no-trim] INPUT_DIR
+//   packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--rotate] [--no-trim] INPUT_DIR
 // Frame names are paths relative to INPUT_DIR ("panclimb_1.png", "hero/idle_0.png").
+// Frames are stored upright unless --rotate lets the packer turn one a quarter clockwise where
+// that packs better (the game's sheets never do: turned frames cost the renderer a copy).
 
 #include "CommandLine.h"
 #include "PlistWriter.h"
@@ -27,7 +29,7 @@ struct Arguments {
 };
 
 const char* const kUsage
-    = "packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--no-rotate] [--no-trim] INPUT_DIR";
+    = "packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--rotate] [--no-trim] INPUT_DIR";
 
 bool validSheetName(const std::string& name)
 {
@@ -51,8 +53,8 @@ Arguments parse(CommandLine& commandLine)
             args.options.padding = commandLine.intValue(0, 64);
         else if (arg == "--max-size")
             args.options.maxSize = commandLine.intValue(1, 16384);
-        else if (arg == "--no-rotate")
-            args.options.allowRotation = false;
+        else if (arg == "--rotate")
+            args.options.allowRotation = true;
         else if (arg == "--no-trim")
             args.options.trim = false;
         else if (commandLine.isOption())
