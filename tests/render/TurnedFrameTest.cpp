@@ -1,7 +1,9 @@
 // Frames that an atlas stores turned a quarter clockwise are drawn from an upright copy made
 // when the texture loads: on screen they must be pixel for pixel what the same frame packed
 // upright gives, on phone-sized screens too, mirrored and turned by the node as well.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -89,7 +91,8 @@ class TurnedFrameTest : public RenderTest {
 protected:
     // Draws `frame` of `atlas` in the middle of the screen over grey; the frame's pixels.
     std::vector<uint32_t> drawFrom(const std::string& atlas, const std::string& frameName, const Pose& pose) {
-        cleanEngine();
+        // Both sheets name their frames alike.
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
         std::string error;
         EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas, &error)) << error;
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
@@ -105,7 +108,11 @@ protected:
         sprite->setFlippedX(pose.flipX);
         scene->addChild(sprite);
         draw(scene);
-        return pixelsOf(this->frame());
+        const auto pixels = pixelsOf(this->frame());
+        const uint32_t background = pixels.front();
+        EXPECT_NE(std::count(pixels.begin(), pixels.end(), background), static_cast<long>(pixels.size()))
+            << "nothing drawn";
+        return pixels;
     }
 };
 
@@ -128,16 +135,23 @@ TEST_F(TurnedFrameTest, OurFixtureDrawsLikeItsUprightPacking) {
     }
 }
 
-TEST_F(TurnedFrameTest, AnotherToolsTurnedFramesDrawLikeItsUprightSheet) {
+TEST_F(TurnedFrameTest, AnotherToolsTurnedFramesDrawLikeOurUprightPackingOfThem) {
     if (!haveTestdata()) GTEST_SKIP() << "no test data at " << TWINSTALKS_TESTDATA_DIR;
+    // The same source frames, trimmed alike, packed upright by our packer.
+    const std::string ours = outputFolder() + "/upright_sample";
+    std::filesystem::remove_all(ours);
+    const std::string command = std::string("'") + TWINSTALKS_PACKER + "' --name sample --out '" + ours + "' '" +
+                                testdata("atlas/frames-src") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     useScreen(1080, 1920);
     for (const char* name : {"hero/idle_0.png", "props/pole_tall.png", "props/pole_short.png"}) {
         for (const Pose& pose : kPoses) {
             SCOPED_TRACE(std::string(name) + " " + pose.name);
-            const auto upright = drawFrom(testdata("atlas/packer-plain.plist"), name, pose);
+            const auto upright = drawFrom(ours + "/sample.plist", name, pose);
             const auto turned = drawFrom(testdata("atlas/packer-rotated-trimmed.plist"), name, pose);
             ASSERT_FALSE(upright.empty());
             EXPECT_EQ(differingPixels(turned, upright), 0);
         }
     }
+    keep("turned_sample_1080");
 }
