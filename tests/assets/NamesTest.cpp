@@ -81,8 +81,9 @@ struct SeparateImage {
 };
 
 // Backdrops drift until their top meets the screen top, so they must be taller than the
-// visible height of common phones (800 on 3:5, 854 on 16:9); the poster fills the screen.
-constexpr int kTallScreen = 854;
+// visible height of the tallest screen the game fits (800 on 3:5, 854 on 16:9, 1067 on 20:9);
+// the poster fills it.
+constexpr int kTallScreen = 1067;
 const SeparateImage kImages[] = {
     {"poster.png", 480, kTallScreen},
     {"background.png", 480, kTallScreen + 1},

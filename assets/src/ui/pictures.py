@@ -131,11 +131,24 @@ def l_pause():
     return svg
 
 
+# The title poster is centred on the screen, so it must cover the tallest screen the game fits:
+# 480 x 1067 on 20:9 (1068, so that it lies on whole pixels). The picture is laid out on the
+# 854 rows a 16:9 screen shows; the sky goes on above and the ground below them.
+POSTER_HEIGHT = 1068
+POSTER_LAYOUT_HEIGHT = 854
+
+
 def poster():
-    w, h = 480, 854
-    svg = Svg(w, h)
-    sky = svg.linear([(0, '#7fcdf2'), (0.45, '#bfe8f6'), (0.75, '#fff1cf'), (1, '#ffe2a8')])
-    svg.add(f'<rect width="{w}" height="{h}" fill="{sky}"/>')
+    w, h = 480, POSTER_LAYOUT_HEIGHT
+    margin = (POSTER_HEIGHT - h) // 2
+    svg = Svg(w, POSTER_HEIGHT)
+    svg.add(f'<g transform="translate(0,{margin})">')
+    sky_top, bottom = -margin, h + margin
+    sky = svg.linear([(0, '#5fbdeb'), (0.2, '#7fcdf2'), (0.5, '#bfe8f6'), (0.72, '#fff1cf'),
+                      (1, '#ffe2a8')])
+    svg.add(f'<rect y="{sky_top}" width="{w}" height="{bottom - sky_top}" fill="{sky}"/>')
+    for cx, cy, s in ((400, -60, 0.9), (110, -40, 0.7)):
+        _cloud(svg, cx, cy, s)
     sun = svg.radial([(0, '#fffbe0', 1), (0.35, '#fff3b0', 0.8), (1, '#fff3b0', 0)])
     svg.add(circle(300, 420, 170, f'fill="{sun}"'))
     for cx, cy, s in ((90, 120, 1.0), (360, 80, 0.8), (420, 330, 0.7), (120, 380, 0.6)):
@@ -143,10 +156,10 @@ def poster():
     # Far hills and misty bamboo groves.
     hills = [('#a9d9b8', 560, 0.6), ('#84c49a', 610, 0.8), ('#5fae74', 670, 1.0)]
     for colour, base, amp in hills:
-        d = f'M0 {h} L0 {base}'
+        d = f'M0 {bottom} L0 {base}'
         for x in range(0, w + 40, 40):
             d += f' Q{x + 20} {base - 40 * amp * (1 + math.sin(x * 0.013 + base))} {x + 40} {base}'
-        d += f' L{w} {h} Z'
+        d += f' L{w} {bottom} Z'
         svg.add(path(d, f'fill="{colour}"'))
     for i, x in enumerate(range(20, 480, 34)):
         top = 420 + (i * 37) % 90
@@ -157,10 +170,12 @@ def poster():
                     f'fill-opacity="0.35"/>')
     # The twin stalks, where the game has them, rooted behind the ground.
     for x, off in ((72, 20), (408, 55)):
-        critters.stalk(svg, x, -10, 780, 46, 118, off)
+        critters.stalk(svg, x, sky_top - 10, 780, 46, 118, off + (118 - margin % 118))
     ground = svg.linear([(0, '#8ed24a'), (1, '#3f8a1c')])
-    svg.add(path(f'M0 {h} L0 730 Q120 700 240 720 Q360 740 480 712 L480 {h} Z',
+    svg.add(path(f'M0 {bottom} L0 730 Q120 700 240 720 Q360 740 480 712 L480 {bottom} Z',
                  f'fill="{ground}" stroke="{OUTLINE}" stroke-width="3"'))
+    for x, y, r in ((60, 900, 26), (190, 930, 18), (330, 890, 22), (440, 940, 16)):
+        svg.add(ellipse(x, y, r * 1.6, r, 'fill="#357716" fill-opacity="0.35"'))
     for x, y, a in ((72, 150, -30), (72, 520, -150), (408, 260, -40), (408, 620, -140),
                     (72, 700, -25), (408, 120, -150)):
         deco.leaf_spray(svg, x + (18 if a > -90 else -18), y, 56, a, count=3, spread=24)
@@ -175,6 +190,7 @@ def poster():
     _logo(svg, 240, 200)
     deco.sparkle(svg, 84, 148, 10)
     deco.sparkle(svg, 404, 262, 8)
+    svg.add('</g>')
     return svg
 
 
