@@ -14,6 +14,11 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+bool isDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
 // True when any component of the path is "..".
 bool climbsOut(const std::string& name) {
     size_t start = 0;
@@ -41,21 +46,67 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
     _searchPaths = folders;
+    _lookupPaths = folders;
+    _scaleSet = 1;
     ++_searchPathsVersion;
 }
 
 void FileUtils::addSearchPath(const std::string& folder) {
     if (std::find(_searchPaths.begin(), _searchPaths.end(), folder) == _searchPaths.end()) {
         _searchPaths.push_back(folder);
+        if (_scaleSet != 1 && isDirectory(setFolder(folder, _scaleSet)))
+            _lookupPaths.push_back(setFolder(folder, _scaleSet));
+        _lookupPaths.push_back(folder);
         ++_searchPathsVersion;
     }
+}
+
+std::string FileUtils::setFolder(const std::string& folder, float scale) {
+    return join(folder, std::to_string(static_cast<int>(scale)) + "x");
+}
+
+void FileUtils::selectScaleSet(float pixelsPerUnit) {
+    // The sets some search folder actually holds.
+    std::vector<float> present{1};
+    for (float scale : SCALE_SETS) {
+        if (scale == 1) continue;
+        for (const std::string& folder : _searchPaths) {
+            if (isDirectory(setFolder(folder, scale))) {
+                present.push_back(scale);
+                break;
+            }
+        }
+    }
+    float chosen = present.back();
+    for (float scale : present) {
+        if (scale >= pixelsPerUnit) {
+            chosen = scale;
+            break;
+        }
+    }
+    _scaleSet = chosen;
+    _lookupPaths.clear();
+    for (const std::string& folder : _searchPaths) {
+        if (chosen != 1 && isDirectory(setFolder(folder, chosen))) _lookupPaths.push_back(setFolder(folder, chosen));
+        _lookupPaths.push_back(folder);
+    }
+    ++_searchPathsVersion;
+}
+
+float FileUtils::scaleOfPath(const std::string& path) const {
+    if (_scaleSet == 1) return 1;
+    for (const std::string& folder : _searchPaths) {
+        const std::string prefix = setFolder(folder, _scaleSet) + "/";
+        if (path.compare(0, prefix.size(), prefix) == 0) return _scaleSet;
+    }
+    return 1;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     if (name.front() == '/') return isRegularFile(name) ? name : std::string();
     if (!climbsOut(name)) {
-        for (const std::string& folder : _searchPaths) {
+        for (const std::string& folder : _lookupPaths) {
             std::string candidate = join(folder, name);
             if (isRegularFile(candidate)) return candidate;
         }

@@ -150,6 +150,7 @@ BitmapFont* BitmapFont::parse(std::string_view text, std::string* error) {
                 page >= kMaxPages)
                 continue;
             glyph.rect = Rect(x, y, w, h);
+            glyph.size = Size(w, h);
             glyph.page = static_cast<int>(page);
             font->_glyphs.insert_or_assign(static_cast<uint32_t>(id), glyph);
         } else if (line.tag == "kerning") {
@@ -230,6 +231,19 @@ BitmapFont* BitmapFont::getOrLoad(const std::string& fntFile, std::string* error
                       r.getMaxX() <= static_cast<float>(page->getPixelsWide()) &&
                       r.getMaxY() <= static_cast<float>(page->getPixelsHigh());
         it = inside ? std::next(it) : font->_glyphs.erase(it);
+    }
+    // A font of the 2x art set measures twice the pixels; text keeps its size in design units.
+    const float scale = font->_pages.front()->getContentScale();
+    if (scale != 1) {
+        font->_lineHeight /= scale;
+        font->_base /= scale;
+        for (auto& [codePoint, glyph] : font->_glyphs) {
+            glyph.size = Size(glyph.rect.size.width / scale, glyph.rect.size.height / scale);
+            glyph.xOffset /= scale;
+            glyph.yOffset /= scale;
+            glyph.xAdvance /= scale;
+        }
+        for (auto& [pair, amount] : font->_kernings) amount /= scale;
     }
     cache.emplace(path, font);
     return font.get();

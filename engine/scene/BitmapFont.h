@@ -19,6 +19,8 @@ class BitmapFont : public Ref {
 public:
     struct Glyph {
         Rect rect;  // texture pixels, y down
+        Size size;  // the glyph's quad in design units (rect's size over the page's scale)
+        // Offsets, advance, kerning and line metrics are in design units too.
         float xOffset = 0;
         float yOffset = 0;  // from the line top, y down
         float xAdvance = 0;

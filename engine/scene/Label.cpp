@@ -132,7 +132,7 @@ void Label::layout() {
         previous = cp;
         hasPrevious = true;
         float lineTop = totalHeight - static_cast<float>(lineIndex) * lineHeight;
-        float w = glyph->rect.size.width, h = glyph->rect.size.height;
+        float w = glyph->size.width, h = glyph->size.height;
         // A blank glyph (the space) only advances the pen.
         if (w > 0 && h > 0)
             _placed.push_back({cp, Rect(penX + glyph->xOffset, lineTop - glyph->yOffset - h, w, h),

@@ -19,11 +19,13 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture) {
     if (!texture) return nullptr;
     float w = static_cast<float>(texture->getPixelsWide());
     float h = static_cast<float>(texture->getPixelsHigh());
-    return create(texture, Rect(0, 0, w, h), false, Vec2::ZERO, Size(w, h));
+    const float scale = texture->getContentScale();
+    return create(texture, Rect(0, 0, w, h), false, Vec2::ZERO, Size(w / scale, h / scale));
 }
 
 Rect SpriteFrame::getTrimmedRectInCanvas() const {
-    const Size& size = _rect.size;
+    const float scale = _texture ? _texture->getContentScale() : 1;
+    const Size size(_rect.size.width / scale, _rect.size.height / scale);
     return Rect((_originalSize.width - size.width) * 0.5f + _offset.x,
                 (_originalSize.height - size.height) * 0.5f + _offset.y, size.width, size.height);
 }

@@ -15,7 +15,8 @@ namespace engine {
 class SpriteFrame : public Ref {
 public:
     // rect: texture pixels, y down; offset: content centre minus canvas centre, y up;
-    // originalSize: the untrimmed canvas.
+    // originalSize: the untrimmed canvas. Offset and canvas are in design units, which are
+    // texture pixels divided by the texture's content scale.
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated,
                                const Vec2& offset, const Size& originalSize);
     // Whole texture, untrimmed.

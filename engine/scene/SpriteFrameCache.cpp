@@ -336,8 +336,10 @@ bool addFramesFromRoot(std::map<std::string, RefPtr<SpriteFrame>>& frames,
                                std::to_string(texture->getImagePixelsHigh()) + " texture");
             continue;
         }
-        RefPtr<SpriteFrame> frame =
-            SpriteFrame::create(texture, data.rect, data.rotated, data.offset, data.originalSize);
+        const float scale = texture->getContentScale();
+        RefPtr<SpriteFrame> frame = SpriteFrame::create(
+            texture, data.rect, data.rotated, Vec2(data.offset.x / scale, data.offset.y / scale),
+            Size(data.originalSize.width / scale, data.originalSize.height / scale));
         if (data.rotated) {
             const Rect& r = data.rect;
             const auto whole = [](float v) { return v == static_cast<float>(static_cast<int>(v)); };

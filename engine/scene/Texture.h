@@ -28,6 +28,10 @@ public:
     int getImagePixelsWide() const { return _imageWidth; }
     int getImagePixelsHigh() const { return _imageHeight; }
     const std::string& getPath() const { return _path; }
+    // Pixels per design unit: 2 for a picture of the 2x art set. Frames, sprites and glyphs
+    // cut from the texture measure its pixels divided by this.
+    float getContentScale() const { return _contentScale; }
+    void setContentScale(float scale) { _contentScale = scale > 0 ? scale : 1; }
     bool isRenderTarget() const { return _renderTarget; }
 
     // Renderer-owned data; the deleter runs when the texture dies or the renderer changes.
@@ -78,6 +82,7 @@ private:
     std::string _path;
     int _width = 0;
     int _height = 0;
+    float _contentScale = 1;
     int _imageWidth = 0;
     int _imageHeight = 0;
     // The annex is filled in shelves, left to right.

@@ -23,6 +23,7 @@ Texture* TextureCache::addImage(const std::string& file, std::string* error) {
     if (found != _textures.end()) return found->second.get();
     Texture* texture = Texture::createWithPngFile(path, error);
     if (!texture) return nullptr;
+    texture->setContentScale(FileUtils::getInstance()->scaleOfPath(path));
     _textures.emplace(path, texture);
     return texture;
 }

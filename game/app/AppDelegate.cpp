@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Stage.h"
 #include "engine/core/Store.h"
 #include "engine/core/View.h"
@@ -38,6 +39,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         stage->setView(View::createWithRect("My Game", Rect(0, 0, 320, 512), 1.0f));
     }
     stage->getView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, ResolutionPolicy::FixedWidth);
+    // The art drawn at the screen's pixels per design unit or finer (2x on a 1080-wide phone).
+    FileUtils::getInstance()->selectScaleSet(stage->getView()->getScaleX());
     stage->setAnimationInterval(FRAME_INTERVAL);
     // The back key and focus changes arrive through the stage's input queue, on the frame loop.
     stage->setBackKeyHandler([] { GameScene::dispatchBackKey(); });

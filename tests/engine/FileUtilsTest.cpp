@@ -56,3 +56,46 @@ TEST_F(FileUtilsTest, RefusesFilesAboveTheLimit) {
 }
 
 }  // namespace
+
+TEST_F(FileUtilsTest, PicksTheArtSetNearestAtOrAboveThePixelsPerUnit) {
+    dir.write("first/2x/shared.txt", "first 2x");
+    dir.write("second/2x/only.txt", "only 2x");
+    struct Case {
+        float pixelsPerUnit;  // 480, 720, 960, 1080 and 1440 pixels wide
+        float set;
+        std::string shared, only;
+    };
+    const Case cases[] = {
+        {1.0f, 1, "first", "only"},
+        {1.5f, 2, "first 2x", "only 2x"},
+        {2.0f, 2, "first 2x", "only 2x"},
+        {2.25f, 2, "first 2x", "only 2x"},  // none finer: the finest there is
+        {3.0f, 2, "first 2x", "only 2x"},
+        {0.5f, 1, "first", "only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixelsPerUnit);
+        files()->setSearchPaths({dir.file("first"), dir.file("second")});
+        files()->selectScaleSet(c.pixelsPerUnit);
+        EXPECT_EQ(files()->getScaleSet(), c.set);
+        EXPECT_EQ(files()->getContents("shared.txt").value_or(""), c.shared);
+        EXPECT_EQ(files()->getContents("only.txt").value_or(""), c.only);
+        EXPECT_EQ(files()->getContents("../secret.txt"), std::nullopt);
+        const std::string path = files()->fullPathForFilename("shared.txt");
+        EXPECT_EQ(files()->scaleOfPath(path), c.set);
+    }
+    // A file the set lacks comes from the 1x folders, at 1x.
+    files()->selectScaleSet(2);
+    dir.write("second/plain.txt", "plain");
+    EXPECT_EQ(files()->scaleOfPath(files()->fullPathForFilename("plain.txt")), 1);
+    // New folders start at 1x.
+    files()->setSearchPaths({dir.file("first")});
+    EXPECT_EQ(files()->getScaleSet(), 1);
+    EXPECT_EQ(files()->getContents("shared.txt").value_or(""), "first");
+}
+
+TEST_F(FileUtilsTest, WithoutFinerArtEveryScreenGetsTheOneX) {
+    files()->selectScaleSet(2.25f);
+    EXPECT_EQ(files()->getScaleSet(), 1);
+    EXPECT_EQ(files()->getContents("shared.txt").value_or(""), "first");
+}

@@ -1,5 +1,8 @@
 // fontgen: renders the glyphs of a TrueType font into a BMFont text file and its page PNG.
-//   fontgen --ttf FILE --size PX --chars CHARSFILE --out OUTDIR/NAME   -> NAME.fnt, NAME.png
+//   fontgen --ttf FILE --size PX --chars CHARSFILE --out OUTDIR/NAME [--zoom N]   -> NAME.fnt, NAME.png
+// --zoom N draws the glyphs at N times the size for a finer art set, with the advances,
+// kerning, base and line height of the font at PX times N: text set with it and divided by N
+// lines up exactly like text set with the PX font.
 
 #include "BitmapFont.h"
 #include "CommandLine.h"
@@ -28,9 +31,10 @@ struct Arguments {
     fs::path charsFile;
     fs::path outDir;
     std::string name;
+    int zoom = 1;
 };
 
-const char* const kUsage = "fontgen --ttf FILE --size PX --chars CHARSFILE --out OUTDIR/NAME";
+const char* const kUsage = "fontgen --ttf FILE --size PX --chars CHARSFILE --out OUTDIR/NAME [--zoom N]";
 
 Arguments parse(CommandLine& commandLine)
 {
@@ -50,6 +54,11 @@ Arguments parse(CommandLine& commandLine)
             if (!size)
                 commandLine.fail("--size needs a pixel size from 4 to 512");
             args.size = *size;
+        } else if (arg == "--zoom") {
+            const std::optional<int> zoom = CommandLine::parseInt(value, 1, 4);
+            if (!zoom)
+                commandLine.fail("--zoom needs a whole factor from 1 to 4");
+            args.zoom = *zoom;
         } else if (arg == "--chars") {
             args.charsFile = value;
         } else if (arg == "--out") {
@@ -79,16 +88,19 @@ int main(int argc, char** argv)
     const Arguments args = parse(commandLine);
     return commandLine.run([&] {
         const GlyphSet glyphSet = GlyphSet::fromFile(args.charsFile);
-        const FontRasterizer rasterizer(args.fontFile, args.size);
+        const int zoom = args.zoom;
+        const FontRasterizer rasterizer(args.fontFile, args.size * zoom);
+        // Where the zoomed glyphs go is measured at the plain size.
+        const FontRasterizer metrics(args.fontFile, args.size);
 
         BitmapFont font;
         font.face = rasterizer.familyName();
-        font.size = args.size;
+        font.size = args.size * zoom;
         font.bold = rasterizer.bold();
         font.italic = rasterizer.italic();
         font.spacing = kSpacing;
-        font.lineHeight = rasterizer.lineHeight();
-        font.base = rasterizer.ascender();
+        font.lineHeight = metrics.lineHeight() * zoom;
+        font.base = metrics.ascender() * zoom;
         font.pageFile = args.name + ".png";
 
         std::vector<SheetPacker::Source> inked;
@@ -99,14 +111,20 @@ int main(int argc, char** argv)
             c.id = codepoint;
             c.xoffset = glyph.left;
             c.yoffset = font.base - glyph.top;
-            c.xadvance = glyph.advance;
+            c.xadvance = zoom == 1 ? glyph.advance : metrics.render(codepoint).advance * zoom;
+            if (zoom != 1) {
+                // The line holds every glyph of the plain font, so the zoomed line does too.
+                const FontRasterizer::Glyph plain = metrics.render(codepoint);
+                font.lineHeight = std::max(font.lineHeight, (metrics.ascender() - plain.top + plain.image.height()) * zoom);
+            }
             if (!glyph.image.empty()) {
                 inkedChar.push_back(font.chars.size());
                 inked.push_back({std::to_string(codepoint), std::move(glyph.image)});
             }
             // The rounded line height can end a pixel above the deepest descender; a line
             // must hold every glyph it can show.
-            font.lineHeight = std::max(font.lineHeight, c.yoffset + glyph.image.height());
+            if (zoom == 1)
+                font.lineHeight = std::max(font.lineHeight, c.yoffset + glyph.image.height());
             font.chars.push_back(c);
         }
         if (inked.empty())
@@ -125,7 +143,7 @@ int main(int argc, char** argv)
 
         for (std::uint32_t first : glyphSet.codepoints()) {
             for (std::uint32_t second : glyphSet.codepoints()) {
-                const int amount = rasterizer.kerning(first, second);
+                const int amount = metrics.kerning(first, second) * zoom;
                 if (amount != 0)
                     font.kernings.push_back({first, second, amount});
             }

@@ -18,7 +18,7 @@ sys.path.insert(1, os.path.normpath(os.path.join(os.path.dirname(os.path.abspath
 import enemies  # noqa: E402
 import obstacles  # noqa: E402
 import panda  # noqa: E402
-from render import command_line, convert, find_rsvg, parallel  # noqa: E402
+from render import SCALE_SETS, command_line, convert, find_rsvg, parallel  # noqa: E402
 
 
 def all_frames():
@@ -29,11 +29,11 @@ def all_frames():
     return sorted(frames)
 
 
-def render(rsvg, svg_text, target, keep_svg):
-    if keep_svg:
+def render(rsvg, svg_text, target, keep_svg, zoom):
+    if keep_svg and zoom == 1:
         with open(target[:-4] + '.svg', 'w', encoding='utf-8') as f:
             f.write(svg_text)
-    failure = convert(rsvg, target, svg_text=svg_text)
+    failure = convert(rsvg, target, svg_text=svg_text, zoom=zoom)
     if failure is None:
         return None
     code, message = failure
@@ -52,8 +52,11 @@ def main():
               file=sys.stderr)
         return 2
     target_dir = os.path.join(args.out, 'frames', 'chars')
+    targets = [(1, target_dir)] + [(scale, os.path.join(args.out, folder, 'frames', 'chars'))
+                                   for scale, folder in SCALE_SETS]
     try:
-        os.makedirs(target_dir, exist_ok=True)
+        for _, folder in targets:
+            os.makedirs(folder, exist_ok=True)
     except OSError as error:
         print(f'error: cannot create the frame folder {target_dir}: {error.strerror}',
               file=sys.stderr)
@@ -63,8 +66,9 @@ def main():
     except Exception as error:  # a drawing bug: say which and stop
         print(f'error: drawing the character frames failed: {error!r}', file=sys.stderr)
         return 1
-    errors = parallel(lambda frame: render(rsvg, frame[1], os.path.join(target_dir, frame[0]),
-                                           args.keep_svg), frames)
+    jobs = [(frame, zoom, folder) for zoom, folder in reversed(targets) for frame in frames]
+    errors = parallel(lambda job: render(rsvg, job[0][1], os.path.join(job[2], job[0][0]),
+                                         args.keep_svg, job[1]), jobs)
     for error in errors:
         print(f'error: {error}', file=sys.stderr)
     return 1 if errors else 0

@@ -1,7 +1,8 @@
 """Command line and rsvg-convert rendering shared by the art generators.
 
 Every generator is run as `generate.py --out WORK`, draws its pictures as SVG text and turns
-them into PNG files with rsvg-convert, several at a time.
+them into PNG files with rsvg-convert, several at a time: every picture at 1x under WORK and
+at twice the pixels under WORK/2x (same names), for screens finer than one pixel per unit.
 """
 import argparse
 import concurrent.futures
@@ -9,6 +10,9 @@ import os
 import shutil
 import subprocess
 import sys
+
+# The art sets beside 1x: (scale, folder under WORK).
+SCALE_SETS = ((2, '2x'),)
 
 
 def command_line(description, out_help):
@@ -22,10 +26,12 @@ def find_rsvg():
     return shutil.which('rsvg-convert')
 
 
-def convert(tool, png_path, svg_path=None, svg_text=None):
-    """Renders one SVG file (or SVG text through stdin) to png_path. Returns None on success,
-    else (exit code, what rsvg-convert said)."""
+def convert(tool, png_path, svg_path=None, svg_text=None, zoom=1):
+    """Renders one SVG file (or SVG text through stdin) to png_path, zoom times its size.
+    Returns None on success, else (exit code, what rsvg-convert said)."""
     command = [tool, '--format=png', '--output', png_path]
+    if zoom != 1:
+        command += [f'--zoom={zoom}']
     if svg_path is not None:
         command.append(svg_path)
     result = subprocess.run(command, input=None if svg_text is None else svg_text.encode('utf-8'),
@@ -68,11 +74,17 @@ def run(prog, group, out, collect, keep=None):
         svg_path = os.path.join(svg_dir, stem + '.svg')
         with open(svg_path, 'w', encoding='utf-8', newline='\n') as f:
             f.write(str(svg))
-        tasks.append((svg_path, os.path.join(out_dir, stem + '.png')))
+        tasks.append((svg_path, os.path.join(out_dir, stem + '.png'), 1))
+        for scale, set_folder in SCALE_SETS:
+            scaled_dir = os.path.join(out, set_folder, folder)
+            os.makedirs(scaled_dir, exist_ok=True)
+            tasks.append((svg_path, os.path.join(scaled_dir, stem + '.png'), scale))
+    # The biggest pictures first, so that no long one starts last.
+    tasks.sort(key=lambda task: -task[2])
 
     def render(task):
-        svg_path, png_path = task
-        failure = convert(tool, png_path, svg_path=svg_path)
+        svg_path, png_path, zoom = task
+        failure = convert(tool, png_path, svg_path=svg_path, zoom=zoom)
         if failure is None:
             return None
         code, message = failure
