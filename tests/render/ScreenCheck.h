@@ -140,6 +140,25 @@ public:
         return runs;
     }
 
+    // The mean colour of the pixels that cover the design unit square at (x, y) to (x+1, y+1):
+    // on a screen finer than one pixel per unit, what a 480-wide picture would show there.
+    Colour unitMean(int x, int y) const {
+        const float s = scale();
+        const int x0 = static_cast<int>(x * s), x1 = std::max(x0 + 1, static_cast<int>((x + 1) * s));
+        const int y1 = height() - static_cast<int>(y * s);
+        const int y0 = std::min(y1 - 1, height() - static_cast<int>((y + 1) * s));
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int py = std::max(y0, 0); py < std::min(y1, height()); ++py)
+            for (int px = x0; px < std::min(x1, width()); ++px) {
+                const Colour c = pixel(px, py);
+                r += c.r;
+                g += c.g;
+                b += c.b;
+                ++n;
+            }
+        return n ? Colour{r / n, g / n, b / n} : Colour{};
+    }
+
 private:
     struct Free {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
