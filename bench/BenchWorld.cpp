@@ -22,7 +22,8 @@ using namespace engine;
 
 std::string BenchWorld::assetDir() { return TWINSTALKS_ASSET_DIR; }
 
-bool BenchWorld::open(Renderer* renderer, unsigned long long seed, std::string* error) {
+bool BenchWorld::open(Renderer* renderer, unsigned long long seed, std::string* error, int pixelsWide,
+                      int pixelsHigh) {
     const std::filesystem::path assets(assetDir());
     for (const char* sheet : AppDelegate::SHEETS) {
         if (!std::filesystem::exists(assets / sheet)) {
@@ -41,8 +42,9 @@ bool BenchWorld::open(Renderer* renderer, unsigned long long seed, std::string* 
 
     Stage* stage = Stage::getInstance();
     stage->reset();
-    stage->setView(View::createWithRect("bench", Rect(0, 0, 480, 800)));
-    stage->getView()->setFrameSize(480, 800);
+    const float wide = static_cast<float>(pixelsWide), high = static_cast<float>(pixelsHigh);
+    stage->setView(View::createWithRect("bench", Rect(0, 0, wide, high)));
+    stage->getView()->setFrameSize(wide, high);
     stage->getView()->setDesignResolutionSize(AppDelegate::DESIGN_WIDTH, AppDelegate::DESIGN_HEIGHT,
                                               ResolutionPolicy::FixedWidth);
     stage->setAnimationInterval(AppDelegate::FRAME_INTERVAL);
@@ -55,6 +57,7 @@ bool BenchWorld::open(Renderer* renderer, unsigned long long seed, std::string* 
     SoundManager::sharedSoundManager()->reload();
     Random::seed(seed);
     FileUtils::getInstance()->setSearchPaths({assetDir()});
+    FileUtils::getInstance()->selectScaleSet(stage->getView()->getScaleX());
     if (SpriteFrameCache::getInstance()->size() == 0) {
         for (const char* sheet : AppDelegate::SHEETS) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }

@@ -16,7 +16,9 @@ public:
     BenchWorld& operator=(const BenchWorld&) = delete;
 
     // False, with `error`, when the assets are not built or the store folder cannot be made.
-    bool open(engine::Renderer* renderer, unsigned long long seed, std::string* error);
+    // The screen is `pixelsWide` x `pixelsHigh`; the art set is chosen for it as at start-up.
+    bool open(engine::Renderer* renderer, unsigned long long seed, std::string* error, int pixelsWide = 480,
+              int pixelsHigh = 800);
     void close();
 
     static std::string assetDir();

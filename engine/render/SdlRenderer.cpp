@@ -431,6 +431,7 @@ void SdlRenderer::beginTarget(Texture* target, const Size& designSize, bool clea
     if (!sdl) return;  // drawing goes on to the screen; nothing to capture into
     SDL_SetRenderTarget(_renderer, sdl);
     _inTarget = true;
+    _target = target;
     const float designWide = designSize.width > 0 ? designSize.width : 1.0f;
     _scale = static_cast<float>(target->getPixelsWide()) / designWide;
     _outputHigh = static_cast<float>(target->getPixelsHigh());
@@ -444,6 +445,43 @@ void SdlRenderer::endTarget() {
     if (!_inTarget) return;
     flush();
     _inTarget = false;
+    // A target the pass left opaque (a dialog's capture of the screen behind it) is copied
+    // rather than blended when drawn, like an opaque image: checked once per pass. Blending
+    // rounds an alpha of 255 down to 254 here and there; such pixels are made whole, which
+    // changes their colour by at most one level.
+    if (_target && _software) {
+        auto found = _textures.find(_target);
+        if (found != _textures.end() && found->second->sdl) {
+            TextureEntry& entry = *found->second;
+            entry.opaque = false;
+            SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, _target->getPixelsWide(),
+                                                                 _target->getPixelsHigh(), 32, FRAME_FORMAT);
+            if (pixels && SDL_RenderReadPixels(_renderer, nullptr, FRAME_FORMAT, pixels->pixels,
+                                               pixels->pitch) == 0) {
+                bool whole = true, nearly = true;
+                for (int y = 0; nearly && y < pixels->h; ++y) {
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                                      y * pixels->pitch);
+                    for (int x = 0; x < pixels->w; ++x) {
+                        const Uint32 alpha = row[x] >> 24;
+                        whole = whole && alpha == 0xff;
+                        nearly = nearly && alpha >= 0xfe;
+                    }
+                }
+                if (nearly && !whole) {
+                    for (int y = 0; y < pixels->h; ++y) {
+                        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+                        for (int x = 0; x < pixels->w; ++x) row[x] |= 0xff000000u;
+                    }
+                    nearly = SDL_UpdateTexture(entry.sdl, nullptr, pixels->pixels, pixels->pitch) == 0;
+                }
+                entry.opaque = nearly;
+            }
+            if (pixels) SDL_FreeSurface(pixels);
+            if (_lastTexture == _target) _lastOpaque = entry.opaque;
+        }
+    }
+    _target = nullptr;
     SDL_SetRenderTarget(_renderer, nullptr);
     useScreenMapping();
 }

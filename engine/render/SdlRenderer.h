@@ -96,6 +96,7 @@ private:
     float _outputHigh = 0;
     Size _screenDesignSize{480, 800};
     bool _inTarget = false;
+    Texture* _target = nullptr;  // the render target of the pass in progress
 
     SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Alpha;
