@@ -144,8 +144,12 @@ def poster():
     svg = Svg(w, POSTER_HEIGHT)
     svg.add(f'<g transform="translate(0,{margin})">')
     sky_top, bottom = -margin, h + margin
-    sky = svg.linear([(0, '#5fbdeb'), (0.2, '#7fcdf2'), (0.5, '#bfe8f6'), (0.72, '#fff1cf'),
-                      (1, '#ffe2a8')])
+    # The 16:9 sky's stops, where they were on its 854 rows; the top colour (the splash colour
+    # of the Android window) goes on above them.
+    def row(y):
+        return (y - sky_top) / (bottom - sky_top)
+    sky = svg.linear([(0, '#7fcdf2'), (row(0), '#7fcdf2'), (row(0.45 * h), '#bfe8f6'),
+                      (row(0.75 * h), '#fff1cf'), (row(h), '#ffe2a8'), (1, '#ffe2a8')])
     svg.add(f'<rect y="{sky_top}" width="{w}" height="{bottom - sky_top}" fill="{sky}"/>')
     for cx, cy, s in ((400, -60, 0.9), (110, -40, 0.7)):
         _cloud(svg, cx, cy, s)
