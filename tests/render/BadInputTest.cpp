@@ -191,8 +191,8 @@ TEST_F(BadInputTest, EveryDamagedPictureSoundAndFontIsNamedAtStartUp) {
         {"gameover.mp3", [&] { std::ofstream(copy / "gameover.mp3", std::ios::trunc); }, "empty"},
         {"hit_fox.mp3", [&] { fs::copy_file(copy / "l_pause.png", copy / "hit_fox.mp3", fs::copy_options::overwrite_existing); }, "hit_fox.mp3"},
         {"2x/ui.png", [&] {
-             fs::create_directory(copy / "2x");
-             fs::copy_file(copy / "ui.png", copy / "2x" / "ui.png");
+             fs::create_directory(copy / "2x");  // the build makes it; made here when it does not
+             fs::copy_file(copy / "ui.png", copy / "2x" / "ui.png", fs::copy_options::overwrite_existing);
              cut("2x/ui.png");
          }, "damaged picture"},
     };
