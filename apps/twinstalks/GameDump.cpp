@@ -12,6 +12,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/app/SoundManager.h"
 #include "game/autoplay/RunRecorder.h"
 #include "game/autoplay/StateHash.h"
@@ -104,7 +105,8 @@ Node* mainLayer(const Scene* scene) {
 }
 
 void gameData(JsonWriter& w) {
-    GameData* data = GameData::getInstance();
+    GameData* data = GameData::peekInstance();  // a dump never makes the run data
+    if (!data) return w.null();
     w.beginObject();
     w.key("speedGame");
     w.value(data->getSpeedGame());
@@ -301,6 +303,44 @@ void spawnHandler(JsonWriter& w) {
     w.endObject();
 }
 
+// The name a frame is known by in the frame cache, or "" for a frame made otherwise.
+std::string frameName(const SpriteFrame* frame) {
+    if (!frame) return "";
+    for (const auto& [name, known] : SpriteFrameCache::getInstance()->getSpriteFrames()) {
+        if (known.get() == frame) return name;
+    }
+    return "";
+}
+
+// What each kind keeps to itself: the bird's flight phase, the fox's dash, the monkey's throw.
+void enemyState(JsonWriter& w, const EnemySprite* enemy) {
+    if (auto* bird = dynamic_cast<const BirdSprite*>(enemy)) {
+        w.key("phase");
+        w.value(bird->isAttacked() ? "dive" : bird->isArrived() ? "hover" : "flyIn");
+        w.key("hoverTime");
+        w.value(bird->getHoverTime());
+        w.key("attackDelay");
+        w.value(bird->getAttackDelay());
+    } else if (auto* fox = dynamic_cast<const FoxSprite*>(enemy)) {
+        w.key("dashed");
+        w.value(fox->isDashed());
+        w.key("walking");
+        w.value(fox->isWalking());
+        w.key("runTime");
+        w.value(fox->getRunTime());
+        w.key("dashDelay");
+        w.value(fox->getDashDelay());
+    } else if (auto* monkey = dynamic_cast<const MonkeySprite*>(enemy)) {
+        w.key("throwing");
+        w.value(monkey->isAttacking());
+        w.key("doubleThrow");
+        w.value(monkey->isDoubleAttack());
+    } else if (auto* orangutan = dynamic_cast<const OrangutanSprite*>(enemy)) {
+        w.key("kong");
+        w.value(orangutan->getKong());
+    }
+}
+
 void enemies(JsonWriter& w) {
     PoolEnemy* pool = PoolEnemy::getInstance();
     if (!pool) return w.null();
@@ -311,16 +351,18 @@ void enemies(JsonWriter& w) {
         w.value(enemy->getType());
         w.key("class");
         w.value(enemyClass(enemy.get()));
-        if (auto* orangutan = dynamic_cast<OrangutanSprite*>(enemy.get())) {
-            w.key("kong");
-            w.value(orangutan->getKong());
-        }
+        enemyState(w, enemy.get());
         position(w, enemy.get());
         w.key("side");
         w.value(enemy->getSide());
         w.key("flipped");
         w.value(enemy->isFlippedX());
+        w.key("rotation");
+        w.value(enemy->getRotation());
+        w.key("frame");
+        w.value(frameName(enemy->getSpriteFrame()));
         vec(w, "velocity", enemy->getVelocity());
+        // In the objects layer's space, where the panda's box is tested against it.
         rect(w, "collision", enemy->getCollisionRect());
         w.endObject();
     }
@@ -393,7 +435,8 @@ void hud(JsonWriter& w) {
 }
 
 void myAchievement(JsonWriter& w) {
-    GameData* data = GameData::getInstance();
+    GameData* data = GameData::peekInstance();
+    if (!data) return w.null();
     MyAchievement* ladder = data->getMyAchievement();
     w.beginObject();
     w.key("achievementCurrent");
@@ -449,9 +492,20 @@ void unlockAchievementFlag(JsonWriter& w) {
 }
 
 void effects(JsonWriter& w) {
+    PoolExplosion* fragments = PoolExplosion::getInstance();
+    auto count = [fragments](PoolExplosion::Effect effect) {
+        return fragments ? fragments->getLiveCount(effect) : 0;
+    };
     w.beginObject();
     w.key("explosion");
-    w.value(PoolExplosion::getInstance() ? PoolExplosion::getInstance()->getLiveCount() : 0);
+    w.value(fragments ? fragments->getLiveCount() : 0);
+    // Fragments by what shed them: a 40-fragment kill burst and a long trail are not alike.
+    w.key("burst");
+    w.value(count(PoolExplosion::Effect::Burst));
+    w.key("shieldBurst");
+    w.value(count(PoolExplosion::Effect::ShieldBurst));
+    w.key("trail");
+    w.value(count(PoolExplosion::Effect::Trail));
     w.key("shadow");
     w.value(PoolShadow::getInstance() ? PoolShadow::getInstance()->getLiveCount() : 0);
     w.key("textAlert");
@@ -497,7 +551,10 @@ void collectButtons(const Node* node, JsonWriter& w) {
 }
 
 void dialog(JsonWriter& w) {
-    Node* top = mainLayer(Stage::getInstance()->getRunningScene());
+    // The scene on top of the stack, as `press` finds its buttons (before the stage has switched
+    // to it, too).
+    const auto& stack = Stage::getInstance()->getSceneStack();
+    Node* top = mainLayer(stack.empty() ? Stage::getInstance()->getRunningScene() : stack.back().get());
     if (!top) return w.null();
     w.beginObject();
     w.key("name");

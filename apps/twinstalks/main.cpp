@@ -17,6 +17,7 @@
 #include "apps/driver/TempFolder.h"
 #include "apps/twinstalks/BootApplication.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/LocalLeaderboard.h"
 #include "apps/twinstalks/DriverExtensions.h"
 #include "apps/twinstalks/GameCommands.h"
 #include "apps/twinstalks/ProgramOptions.h"
@@ -145,6 +146,7 @@ int runHeadless(const ProgramOptions& options) {
     openStore(store);
     engine::Random::seed(options.seed.value_or(0));
     installDesktopHost();
+    LocalLeaderboard::setToday(options.date.value_or(ProgramOptions::HEADLESS_DATE));
 
     BootApplication app;
     engine::HeadlessPlatform::Options screen;
@@ -203,6 +205,7 @@ int runDesktop(const ProgramOptions& options) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(now)));
     installDesktopHost();
+    if (options.date) LocalLeaderboard::setToday(*options.date);
     HomeScene::setAttractDelay(options.attractDelay);
     keepRuns(folder);
 

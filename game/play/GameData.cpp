@@ -18,10 +18,16 @@ int clampScore(double points) {
 }
 }  // namespace
 
+namespace {
+GameData* gInstance = nullptr;  // never destroyed
+}  // namespace
+
 GameData* GameData::getInstance() {
-    static GameData* instance = new GameData();  // never destroyed
-    return instance;
+    if (!gInstance) gInstance = new GameData();
+    return gInstance;
 }
+
+GameData* GameData::peekInstance() { return gInstance; }
 
 GameData::GameData() : myAchievement(std::make_unique<MyAchievement>()) { resetData(); }
 

@@ -54,7 +54,7 @@ public:
     // right and `height` downward. Not mirrored on the right side.
     void setRectCollision(float left, float top, float width, float height);
     bool checkCollision(const engine::Rect& box) const;
-    // The hit box in world coordinates.
+    // The hit box in the parent's space (the objects layer), where the panda's box is tested.
     engine::Rect getCollisionRect() const;
 
     // The enemy's death: kill count, sound, optional points pop-up, back to the pool. The
