@@ -35,6 +35,9 @@ public:
     bool acceptTap(const engine::Touch* touch);
     void onFrame(GameScene* scene);
     void onSuspend(GameScene* scene);
+    // A kill or a shield pack by the panda (an enemy kind or the watermelon kind).
+    void onKill(GameScene* scene, int kind, bool kong);
+    void onPack(GameScene* scene);
     void onGameOver(GameScene* scene);
     void endRun(GameScene* scene);
     // The program is closing with a run in progress: it ends here, as if its scene went.

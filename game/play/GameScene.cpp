@@ -139,6 +139,8 @@ bool GameScene::init() {
     panda->setOnChangeSpeedGame([this](int speed) { onChangeSpeedGame(speed); });
     panda->setOnCheckBonus([this](int kind) { return onCheckBonus(kind); });
     panda->setOnGameOver([this](int reason) { onGameOver(reason); });
+    panda->setOnKill([this](int kind, bool kong) { RunRecorder::getInstance()->onKill(this, kind, kong); });
+    panda->setOnPack([this] { RunRecorder::getInstance()->onPack(this); });
 
     flashLayer = ColorLayer::create(Color4B{255, 255, 255, 255});
     addChild(flashLayer, 15);
