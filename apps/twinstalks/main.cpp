@@ -21,6 +21,7 @@
 #include "apps/twinstalks/DriverExtensions.h"
 #include "apps/twinstalks/GameCommands.h"
 #include "apps/twinstalks/ProgramOptions.h"
+#include "engine/core/AssetMiss.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
@@ -256,6 +257,12 @@ int main(int argc, char** argv) {
         return complain(error + " (the build makes the assets in build/assets: scripts/play, or "
                                 "cmake --build build --target assets; or give --assets DIR)");
     engine::FileUtils::getInstance()->setSearchPaths({assets});
+#ifndef NDEBUG
+    // A misspelt name draws or plays nothing, silently: debug builds say which and where.
+    engine::AssetMiss::setListener([](engine::AssetMiss::Kind kind, const std::string& name, engine::SourcePlace where) {
+        std::cerr << PROGRAM << ": debug: " << engine::AssetMiss::describe(kind, name, where) << "\n";
+    });
+#endif
 
     return options.headless ? runHeadless(options) : runDesktop(options);
 }

@@ -55,10 +55,10 @@ uint8_t alphaByte(float opacity) {
 
 }  // namespace
 
-Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text,
-                               TextHAlignment alignment) {
+Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
+                               SourcePlace where) {
     Label* label = new Label();
-    if (!label->initWithBMFont(fntFile, text, alignment)) {
+    if (!label->initWithBMFont(fntFile, text, alignment, where)) {
         label->release();
         return nullptr;
     }
@@ -66,10 +66,10 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
     return label;
 }
 
-bool Label::initWithBMFont(const std::string& fntFile, const std::string& text,
-                           TextHAlignment alignment) {
+bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
+                           SourcePlace where) {
     if (!Node::init()) return false;
-    BitmapFont* font = BitmapFont::getOrLoad(fntFile);
+    BitmapFont* font = BitmapFont::getOrLoad(fntFile, nullptr, where);
     if (!font) return false;
     _font = font;
     _alignment = alignment;

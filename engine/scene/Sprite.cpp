@@ -34,12 +34,12 @@ Sprite* Sprite::create() {
     return make(new Sprite(), [](Sprite* s) { return s->init(); });
 }
 
-Sprite* Sprite::create(const std::string& imageFile) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(imageFile); });
+Sprite* Sprite::create(const std::string& imageFile, SourcePlace where) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(imageFile, where); });
 }
 
-Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName, SourcePlace where) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName, where); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
@@ -59,8 +59,8 @@ bool Sprite::init() {
     return true;
 }
 
-bool Sprite::initWithFile(const std::string& imageFile) {
-    Texture* texture = TextureCache::getInstance()->addImage(imageFile);
+bool Sprite::initWithFile(const std::string& imageFile, SourcePlace where) {
+    Texture* texture = TextureCache::getInstance()->addImage(imageFile, nullptr, where);
     if (!texture) return false;
     return initWithSpriteFrame(SpriteFrame::createWithTexture(texture));
 }
@@ -71,8 +71,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     return true;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
-    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+bool Sprite::initWithSpriteFrameName(const std::string& frameName, SourcePlace where) {
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName, where));
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
@@ -81,8 +81,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setContentSize(frame->getOriginalSize());
 }
 
-void Sprite::setSpriteFrame(const std::string& frameName) {
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
+void Sprite::setSpriteFrame(const std::string& frameName, SourcePlace where) {
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName, where))
         setSpriteFrame(frame);
 }
 
