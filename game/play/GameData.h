@@ -40,6 +40,9 @@ public:
     int getScoreDoubleKill();
     int getScoreTripleKill();
     int getBonusHs() const { return bonusHs; }
+    // Points raised by the mission multiplier: 10 % of the base per completed mission, in whole
+    // points. Every score of the run goes through it.
+    int withMultiplier(int basePoints) const { return basePoints + (basePoints * bonusHs) / 10; }
 
     int increaseEnemyKill(int kind);
     void resetKillEnemy();

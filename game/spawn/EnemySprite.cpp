@@ -38,7 +38,7 @@ bool EnemySprite::init(int kind, int baseScore, const FrameList& frameList) {
     return true;
 }
 
-int EnemySprite::getScore() const { return score + (score * GameData::getInstance()->getBonusHs()) / 10; }
+int EnemySprite::getScore() const { return GameData::getInstance()->withMultiplier(score); }
 
 void EnemySprite::setSide(int newSide) {
     if (newSide == 0) {

@@ -49,7 +49,7 @@ void ItemSprite::setPositionFollowBottomRight() {
     setPosition(rightX - size.width, Stage::getInstance()->getVisibleSize().height + size.height);
 }
 
-int ItemSprite::getScore() const { return BASE_SCORE + (BASE_SCORE * GameData::getInstance()->getBonusHs()) / 10; }
+int ItemSprite::getScore() const { return GameData::getInstance()->withMultiplier(BASE_SCORE); }
 
 void ItemSprite::getKilled() {
     RefPtr<ItemSprite> self(this);  // the pool may hold the last reference

@@ -48,7 +48,7 @@ void WatermelonSprite::releaseSefl(float x, float y, float launchSpeed, float an
     setRotation(0);
 }
 
-int WatermelonSprite::getScore() const { return score + (score * GameData::getInstance()->getBonusHs()) / 10; }
+int WatermelonSprite::getScore() const { return GameData::getInstance()->withMultiplier(score); }
 
 void WatermelonSprite::getKilled(int mode) {
     RefPtr<WatermelonSprite> self(this);  // the pool may hold the last reference

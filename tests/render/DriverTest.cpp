@@ -328,3 +328,23 @@ TEST_F(DriverTest, OutputDoesNotDependOnTheDayOrTheTimeZone) {
         EXPECT_NE(refused.err.find("--date needs a day"), std::string::npos) << refused.err;
     }
 }
+
+TEST_F(DriverTest, DumpShowsEachKindsOwnStateAndEffectsByKind) {
+    const Outcome outcome = run("--headless --assets " + assets(),
+                                std::string(INTO_A_RUN) + "spawn 1 0\nspawn 3 1\nframes 60\ndump\n"
+                                "tap\nframes 3\npanda bonus 0\nframes 20\ndump\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> dumps = lines(outcome.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    const std::string enemies = jsonAt(dumps[0], {"enemies"});
+    EXPECT_NE(enemies.find(R"("class":"BirdSprite","phase":"hover")"), std::string::npos) << enemies;
+    EXPECT_NE(enemies.find(R"("frame":"bird_)"), std::string::npos) << enemies;
+    EXPECT_NE(enemies.find(R"("class":"MonkeySprite","throwing":false,"doubleThrow":false)"), std::string::npos)
+        << enemies;
+    EXPECT_NE(enemies.find(R"("rotation":)"), std::string::npos) << enemies;
+    // The ghost form: its afterimages, and fragments by what shed them.
+    EXPECT_EQ(jsonAt(dumps[1], {"panda", "body"}), "ghost");
+    EXPECT_NE(jsonAt(dumps[1], {"effects", "shadow"}), "0") << dumps[1];
+    for (const char* effect : {"burst", "shieldBurst", "trail"})
+        EXPECT_NE(jsonAt(dumps[1], {"effects", effect}), "") << effect;
+}
