@@ -29,6 +29,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/app/HomeScene.h"
+#include "game/app/Product.h"
 #include "game/autoplay/Replay.h"
 #include "game/autoplay/RunRecorder.h"
 #include "game/play/GameScene.h"
@@ -39,7 +40,7 @@ using namespace twinstalks;
 using engine::Stage;
 
 constexpr int EXIT_USAGE = 2;
-constexpr const char* PROGRAM = "twinstalks";
+constexpr const char* PROGRAM = Product::FILE_NAME;
 
 // Messages quote scripts, file names and replays from anywhere: their control bytes are shown,
 // not sent to the terminal.
@@ -89,7 +90,7 @@ public:
     bool applicationDidFinishLaunching() override {
         Stage* stage = Stage::getInstance();
         // In design units: a window of whole pixels whose shape gives exactly the recorded height.
-        stage->setView(engine::View::createWithRect("Twin Stalks",
+        stage->setView(engine::View::createWithRect(Product::TITLE,
                                                     engine::Rect(0, 0, replay.visibleWidth, replay.visibleHeight)));
         if (!BootApplication::applicationDidFinishLaunching()) return false;
         RunRecorder::getInstance()->prepareReplay(replay);
@@ -151,6 +152,7 @@ int runHeadless(const ProgramOptions& options) {
 
     BootApplication app;
     engine::HeadlessPlatform::Options screen;
+    screen.title = Product::TITLE;
     screen.pixelsWide = options.pixelsWide;
     screen.pixelsHigh = options.pixelsHigh;
     if (!options.replay.empty() && !options.sizeGiven) {
@@ -215,6 +217,7 @@ int runDesktop(const ProgramOptions& options) {
     engine::Application& app = options.replay.empty() ? static_cast<engine::Application&>(normal) : replaying;
     engine::DesktopPlatform platform;
     engine::DesktopPlatform::Options window;
+    window.defaultTitle = Product::TITLE;
     window.sound = options.sound;
     window.screenshotAfterFrames = options.screenshotAfter;
     window.screenshotPath = options.screenshotFile;
@@ -241,6 +244,7 @@ int runDesktop(const ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Store::setFileKind(Product::STORE_KIND);
     ProgramOptions options;
     std::string error;
     if (!ProgramOptions::parse(argc, argv, options, &error)) {

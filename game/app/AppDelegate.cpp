@@ -12,6 +12,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/SoundManager.h"
 #include "game/app/HomeScene.h"
+#include "game/app/Product.h"
 #include "game/play/GameScene.h"
 
 using namespace engine;
@@ -33,9 +34,11 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Every port writes the store under the game's own word (its files read either way).
+    engine::Store::setFileKind(Product::STORE_KIND);
     Stage* stage = Stage::getInstance();
     if (!stage->getView()) {
-        stage->setView(View::createWithRect("My Game", Rect(0, 0, 320, 512), 1.0f));
+        stage->setView(View::createWithRect(Product::TITLE, Rect(0, 0, 320, 512), 1.0f));
     }
     stage->getView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, ResolutionPolicy::FixedWidth);
     stage->setAnimationInterval(FRAME_INTERVAL);
