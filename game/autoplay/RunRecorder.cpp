@@ -107,7 +107,7 @@ void RunRecorder::beginRun(GameScene* scene) {
     continuePlayback();
 }
 
-bool RunRecorder::acceptTap(const Touch* touch) {
+bool RunRecorder::acceptTap(GameScene*, const Touch* touch) {
     if (!active || ended) return true;
     if (playback && (!touch || touch->getId() != PLAYBACK_TOUCH_ID)) return false;
     current.events.push_back(Replay::Entry{current.frames, Replay::Event::Tap});

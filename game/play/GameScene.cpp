@@ -9,7 +9,6 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/SoundManager.h"
-#include "game/autoplay/RunRecorder.h"
 #include "game/dialogs/GameOverScene.h"
 #include "game/dialogs/HelpScene.h"
 #include "game/dialogs/PauseScene.h"
@@ -23,6 +22,7 @@
 #include "game/panda/PandaSprite.h"
 #include "game/play/BambooParallax.h"
 #include "game/play/GameData.h"
+#include "game/play/RunListener.h"
 #include "game/play/Weather.h"
 #include "game/spawn/EnemySprite.h"
 #include "game/spawn/ItemSprite.h"
@@ -43,6 +43,7 @@ namespace {
 
 GameScene* gCurrent = nullptr;
 bool gFirstPlay = true;
+RunListener* gRunListener = nullptr;
 
 // Action tags of what the play scene runs on itself.
 constexpr int kPausePendingTag = 1;
@@ -103,13 +104,15 @@ GameScene* GameScene::create() {
 }
 
 GameScene* GameScene::getCurrent() { return gCurrent; }
+void GameScene::setRunListener(RunListener* listener) { gRunListener = listener; }
+
 bool GameScene::isFirstPlay() { return gFirstPlay; }
 void GameScene::setFirstPlay(bool first) { gFirstPlay = first; }
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
     // Replays: the run's seed goes into the random source before anything draws from it.
-    RunRecorder::getInstance()->beginRun(this);
+    if (gRunListener) gRunListener->beginRun(this);
     setName("GameScene");
     gCurrent = this;
     const Size visible = Stage::getInstance()->getVisibleSize();
@@ -139,8 +142,12 @@ bool GameScene::init() {
     panda->setOnChangeSpeedGame([this](int speed) { onChangeSpeedGame(speed); });
     panda->setOnCheckBonus([this](int kind) { return onCheckBonus(kind); });
     panda->setOnGameOver([this](int reason) { onGameOver(reason); });
-    panda->setOnKill([this](int kind, bool kong) { RunRecorder::getInstance()->onKill(this, kind, kong); });
-    panda->setOnPack([this] { RunRecorder::getInstance()->onPack(this); });
+    panda->setOnKill([this](int kind, bool kong) {
+        if (gRunListener) gRunListener->onKill(this, kind, kong);
+    });
+    panda->setOnPack([this] {
+        if (gRunListener) gRunListener->onPack(this);
+    });
 
     flashLayer = ColorLayer::create(Color4B{255, 255, 255, 255});
     addChild(flashLayer, 15);
@@ -214,7 +221,7 @@ bool GameScene::init() {
 }
 
 GameScene::~GameScene() {
-    RunRecorder::getInstance()->endRun(this);  // replays: a run left before its end
+    if (gRunListener) gRunListener->endRun(this);  // replays: a run left before its end
     PoolEnemy::deleteInstance();
     PoolBulletEnemy::deleteInstance();
     PoolExplosion::deleteInstance();
@@ -251,7 +258,7 @@ void GameScene::onEnter() {
 void GameScene::onExit() {
     Layer::onExit();
     // Replays: coming back reorders the frame's steps, so a replay covers the scene here too.
-    RunRecorder::getInstance()->onSuspend(this);
+    if (gRunListener) gRunListener->onSuspend(this);
     unscheduleUpdate();
     if (touchListener) {
         TouchDispatcher::getInstance()->removeListener(touchListener);
@@ -262,7 +269,7 @@ void GameScene::onExit() {
 
 bool GameScene::onTouchBegan(Touch* touch) {
     // Replays: the tap is recorded with its frame (and a live finger is ignored during one).
-    if (!RunRecorder::getInstance()->acceptTap(touch)) return true;
+    if (gRunListener && !gRunListener->acceptTap(this, touch)) return true;
     panda->jump();
     return true;
 }
@@ -296,7 +303,7 @@ void GameScene::update(float dt) {
     } else {
         scheduler->setTimeScale(timeScale);
     }
-    RunRecorder::getInstance()->onFrame(this);  // replays: counts the run's frames
+    if (gRunListener) gRunListener->onFrame(this);  // replays: counts the run's frames
 }
 
 void GameScene::setSlowMotion(bool on) {
@@ -353,7 +360,7 @@ void GameScene::show(Achievement* achievement) {
 
 void GameScene::onGameOver(int reason) {
     if (reason != 0) {
-        RunRecorder::getInstance()->onGameOver(this);  // replays: the run's end
+        if (gRunListener) gRunListener->onGameOver(this);  // replays: the run's end
         Stage::getInstance()->pushScene(GameOverScene::createScene(this));
         return;
     }
