@@ -338,7 +338,7 @@ void GameCommands::add(CommandRegistry& commands) {
                  [](const Args& args, DriverContext&, std::string* error) {
                      GameScene* scene = playScene(error);
                      if (!scene) return false;
-                     scene->getSpawnHandler()->setState(args[0] == "on" ? 3 : 0);
+                     scene->getSpawnHandler()->setState(args[0] == "on" ? SpawnHandler::State::Spawning : SpawnHandler::State::Stopped);
                      return true;
                  });
 

@@ -138,7 +138,7 @@ void panda(V& v, const PandaSprite& p) {
 template <class V>
 void spawnDirector(V& v, const SpawnHandler& s) {
     v.open(nullptr);
-    v.field("state", s.getState());
+    v.field("state", static_cast<int>(s.getState()));
     v.field("level", s.getLevel());
     v.field("speed", s.getSpeed());
     v.field("spawnTimer", s.getSpawnTimer());

@@ -167,7 +167,7 @@ bool GameScene::init() {
 
     spawnHandler = SpawnHandler::create();
     addChild(spawnHandler);
-    spawnHandler->setState(3);
+    spawnHandler->setState(SpawnHandler::State::Spawning);
     spawnHandler->setOnGameStageChanged([this](int level) { onGameStageChanged(level); });
 
     Sprite* foreground = Sprite::create("foreground.png");
@@ -366,7 +366,7 @@ void GameScene::onGameOver(int reason) {
     }
     running = false;
     if (HUD* hud = HUD::getInstance()) hud->setEnable(false);
-    spawnHandler->setState(0);
+    spawnHandler->setState(SpawnHandler::State::Stopped);
     const float v = -gameData->setVelocityWhenFall();
     bambooLeft->setVelocity(v);
     bambooRight->setVelocity(v);
@@ -390,12 +390,12 @@ void GameScene::onGameOver(int reason) {
 void GameScene::onGetHighscore() {
     if (!highscoreFlag->show()) return;
     highscoreFlag->setVelocityY(-gameData->getSpeedGame());
-    spawnHandler->setState(0);
+    spawnHandler->setState(SpawnHandler::State::Stopped);
     clearAllObstacts();
     auto* end = Sequence::create({DelayTime::create(kHighscorePause), CallFunc::create([this] {
                                       highscoreFlag->fadeToHide();
                                       setSlowMotion(false);
-                                      if (running) spawnHandler->setState(3);
+                                      if (running) spawnHandler->setState(SpawnHandler::State::Spawning);
                                   })});
     end->setTag(kHighscorePauseTag);
     runAction(end);

@@ -261,7 +261,7 @@ void SpawnHandler::changeSeason(int season) {
 }
 
 void SpawnHandler::update(float dt) {
-    if (state != STATE_SPAWNING) return;
+    if (state != State::Spawning) return;
     levelTimer += dt;
     spawnTimer += dt;
     knotTimerLeft += dt;

@@ -68,9 +68,9 @@ TEST_F(AssetLookupTest, EveryNameTheGameAsksForIsThere) {
         SCOPED_TRACE("season " + std::to_string(season));
         GameScene* scene = startRun(season == 0);
         SpawnHandler* director = scene->getSpawnHandler();
-        director->setState(SpawnHandler::STATE_SPAWNING);
+        director->setState(SpawnHandler::State::Spawning);
         scene->changeSeason(season, false);
-        director->setState(0);
+        director->setState(SpawnHandler::State::Stopped);
         for (int code = 0; code < SpawnHandler::CODE_COUNT; ++code) {
             for (int side : {0, 1}) director->spawn(code, side);
         }

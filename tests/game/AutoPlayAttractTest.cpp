@@ -100,7 +100,7 @@ TEST_F(AutoPlayAttractTest, AnIdleTitlePlaysItselfAndATouchBringsItBack) {
     // Staged, so that the bot's skill is not what is tested: nothing comes down but a monkey on
     // the panda's stalk, which the bot must leap away from; then the first mission completes.
     GameScene* run = GameScene::getCurrent();
-    run->getSpawnHandler()->setState(0);
+    run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     run->getSpawnHandler()->spawn(SpawnHandler::CODE_MONKEY, run->getPanda()->isOnLeftStalk() ? 0 : 1);
     runSeconds(8);  // 53 points of distance
     ASSERT_NE(overlay(), nullptr) << "the attract run ended early, on " << topName();

@@ -52,7 +52,7 @@ protected:
 TEST_F(AutoPlayTest, ItsLeapIsThePandasLeap) {
     if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
     GameScene* scene = startRun();
-    scene->getSpawnHandler()->setState(0);
+    scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     PandaSprite* panda = scene->getPanda();
     Scheduler* scheduler = Stage::getInstance()->getScheduler();
     const double interval = Stage::getInstance()->getAnimationInterval();
@@ -104,7 +104,7 @@ TEST_F(AutoPlayTest, MeetsEachKindAsAGoodPlayerWould) {
         SCOPED_TRACE(c.name);
         GameScene* scene = startRun();
         ASSERT_NE(scene, nullptr);
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         scene->getSpawnHandler()->spawn(c.code, c.side);
         PandaSprite* panda = scene->getPanda();
         for (int f = 0; f < 360 && !falling(panda); ++f) botFrame();
@@ -127,7 +127,7 @@ TEST_F(AutoPlayTest, KillsAreCountedWhereThePandaMakesThemAndNowhereElse) {
     if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
     GameScene* scene = startRun();
     SpawnHandler* director = scene->getSpawnHandler();
-    director->setState(0);
+    director->setState(SpawnHandler::State::Stopped);
     const RunStats& stats = RunRecorder::getInstance()->getStats();
     // Cleared by a season change, inside the screen: the game's kill total moves, the run's
     // kills do not.
@@ -170,7 +170,7 @@ TEST_F(AutoPlayTest, WantsNoTapWhenThePandaCannotLeap) {
     if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
     EXPECT_FALSE(bot.wantsTap()) << "no run";
     GameScene* scene = startRun();
-    scene->getSpawnHandler()->setState(0);
+    scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     tap();
     ASSERT_EQ(scene->getPanda()->getState(), PandaSprite::STATE_LEAP_RIGHTWARD);
     // A monkey right above the landing point: a planner would want out, but the panda is mid-air.

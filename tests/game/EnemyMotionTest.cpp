@@ -33,7 +33,7 @@ protected:
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
         director = scene->getSpawnHandler();
-        director->setState(0);
+        director->setState(SpawnHandler::State::Stopped);
     }
     template <typename T>
     T* spawn(int code, int side) {

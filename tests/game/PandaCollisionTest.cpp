@@ -32,7 +32,7 @@ protected:
         GameTest::SetUp();
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         panda = scene->getPanda();
         // Count the game-over reports on their way to the play scene.
         panda->setOnGameOver([this](int reason) {
@@ -112,7 +112,7 @@ TEST_F(PandaCollisionTest, TwoContactsInOneFrame) {
     for (const Case& c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.leaping ? "leaping" : "climbing");
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         panda = scene->getPanda();
         reports.clear();
         panda->setOnGameOver([this](int reason) {

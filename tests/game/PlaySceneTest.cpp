@@ -24,7 +24,7 @@ protected:
         GameTest::SetUp();
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     }
     float timeScale() const { return Stage::getInstance()->getScheduler()->getTimeScale(); }
     GameScene* scene = nullptr;
