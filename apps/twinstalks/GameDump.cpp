@@ -27,6 +27,7 @@
 #include "game/play/GameScene.h"
 #include "game/play/Weather.h"
 #include "game/play/WeatherItem.h"
+#include "game/spawn/EnemySprite.h"
 #include "game/spawn/PoolBulletEnemy.h"
 #include "game/spawn/PoolEnemy.h"
 #include "game/spawn/PoolItem.h"
@@ -164,11 +165,11 @@ void hud(JsonWriter& w) {
     w.key("pauseEnabled");
     w.value(h->isPauseEnabled());
     w.key("birdIcons");
-    w.value(h->countShownIcons(0));
+    w.value(h->countShownIcons(EnemySprite::KIND_BIRD));
     w.key("squirrelIcons");
-    w.value(h->countShownIcons(1));
+    w.value(h->countShownIcons(EnemySprite::KIND_FOX));
     w.key("watermelonIcons");
-    w.value(h->countShownIcons(6));
+    w.value(h->countShownIcons(EnemySprite::KIND_WATERMELON));
     w.endObject();
 }
 

@@ -1,9 +1,9 @@
 #include "game/autoplay/RunStats.h"
 
 #include "game/missions/MyAchievement.h"
-#include "game/panda/PandaSprite.h"
 #include "game/play/GameData.h"
 #include "game/play/GameScene.h"
+#include "game/spawn/EnemySprite.h"
 #include "game/spawn/SpawnHandler.h"
 
 const char* RunStats::kindName(int kind) {
@@ -23,7 +23,7 @@ void RunStats::begin(int lastMission) {
 }
 
 void RunStats::onKill(int kind, bool kong) {
-    if (kind == PandaSprite::KIND_WATERMELON) {
+    if (kind == EnemySprite::KIND_WATERMELON) {
         ++kills[WATERMELON];
     } else if (kong) {
         ++kills[KONG];

@@ -15,7 +15,7 @@ public:
     static const char* kindName(int kind);  // "bird", "fox", ..., "kong", "watermelon"
 
     void begin(int lastMission);
-    // A kill by the panda: an enemy kind, or PandaSprite::KIND_WATERMELON.
+    // A kill by the panda: an enemy kind, or EnemySprite::KIND_WATERMELON.
     void onKill(int kind, bool kong);
     void onPack() { ++packs; }
     // Reads the level, the season, the score and the missions.

@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
+#include "game/spawn/EnemySprite.h"
 #include "game/sprites/RSprite.h"
 
 using namespace engine;
@@ -30,12 +31,11 @@ constexpr FragmentKind kFragments[] = {
 constexpr FragmentKind kWatermelonFragments{"pts_bullet1.png", "pts_bullet2.png", 250};
 // Snakes and anything unknown.
 constexpr FragmentKind kWallFragments{"pts_wall1.png", "pts_wall2.png", 250};
-constexpr int kWatermelonKind = 6;
 constexpr int kHighScoreKinds = 5;
 
 const FragmentKind& fragmentsOf(int kind) {
     if (kind >= 0 && kind < static_cast<int>(std::size(kFragments))) return kFragments[kind];
-    return kind == kWatermelonKind ? kWatermelonFragments : kWallFragments;
+    return kind == EnemySprite::KIND_WATERMELON ? kWatermelonFragments : kWallFragments;
 }
 
 constexpr const char* kShieldFrame = "pts_shield.png";
@@ -90,9 +90,9 @@ float PoolExplosion::getFragmentSpeed(int kind) { return fragmentsOf(kind).speed
 
 const char* PoolExplosion::getTrailFrame(int kind) {
     switch (kind) {
-        case 0: return "pts_bird1.png";
-        case 1: return "pts_fox2.png";
-        case kWatermelonKind: return "pts_bullet2.png";
+        case EnemySprite::KIND_BIRD: return "pts_bird1.png";
+        case EnemySprite::KIND_FOX: return "pts_fox2.png";
+        case EnemySprite::KIND_WATERMELON: return "pts_bullet2.png";
         default: return nullptr;
     }
 }

@@ -590,9 +590,9 @@ void PandaSprite::killMissions(int kind) {
         for (int id : ids) missions->increaseProgress(id, 1);
     };
     switch (kind) {
-        case 0: feed(kBirdMissions); break;
-        case 1: feed(kFoxMissions); break;
-        case 6: feed(kMelonMissions); break;
+        case EnemySprite::KIND_BIRD: feed(kBirdMissions); break;
+        case EnemySprite::KIND_FOX: feed(kFoxMissions); break;
+        case EnemySprite::KIND_WATERMELON: feed(kMelonMissions); break;
         default: feed(kOtherMissions); break;
     }
     feed(kAnyKillMissions);
@@ -647,7 +647,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
         enemy->getKilled(true);
         countKill(kind, kong);
     } else if (walkState == STATE_LEAP_LEFTWARD || walkState == STATE_LEAP_RIGHTWARD) {
-        if (kind == 0 || kind == 1) {
+        if (kind == EnemySprite::KIND_BIRD || kind == EnemySprite::KIND_FOX) {
             data->increaseScore(static_cast<float>(points));
             const int streak = onCheckBonus ? onCheckBonus(kind) : 0;
             if (bursts) {
@@ -692,7 +692,7 @@ bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const
     const bool bonus = walkState == STATE_GHOST || walkState == STATE_SAVAGE || walkState == STATE_STORM;
     if (bonus) {
         data->increaseScore(static_cast<float>(points));
-        countKill(KIND_WATERMELON, false);
+        countKill(EnemySprite::KIND_WATERMELON, false);
         melon->getKilled(1);
     } else if (walkState == STATE_CLIMB) {
         if (!isProtected()) {
@@ -703,14 +703,14 @@ bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const
         if (onCheckBonus) onCheckBonus(-1);
         setEnableShield(false);
         data->increaseScore(static_cast<float>(points));
-        countKill(KIND_WATERMELON, false);
+        countKill(EnemySprite::KIND_WATERMELON, false);
         melon->getKilled(0);
     } else if (walkState == STATE_LEAP_LEFTWARD || walkState == STATE_LEAP_RIGHTWARD) {
-        if (onCheckBonus) onCheckBonus(6);
+        if (onCheckBonus) onCheckBonus(EnemySprite::KIND_WATERMELON);
         data->increaseScore(static_cast<float>(points));
         ++killsThisLeap;
         announceKill(getPositionX(), getPositionY(), points);
-        countKill(KIND_WATERMELON, false);
+        countKill(EnemySprite::KIND_WATERMELON, false);
         melon->getKilled(1);
     } else {
         return false;

@@ -43,12 +43,11 @@ public:
     virtual std::function<void(int)> getOnGameOver() const { return onGameOver; }
     virtual void setOnGameOver(const std::function<void(int)>& f) { onGameOver = f; }
     // Told of every kill the panda makes, where the game counts it (the season's clearing and
-    // objects leaving the screen are not kills): the enemy kind, or KIND_WATERMELON, and whether
-    // it was a kong. And of every shield pack picked up.
+    // objects leaving the screen are not kills): the kind (EnemySprite::Kind) and whether it was
+    // a kong. And of every shield pack picked up.
     using KillListener = std::function<void(int kind, bool kong)>;
     void setOnKill(KillListener f) { onKill = std::move(f); }
     void setOnPack(std::function<void()> f) { onPack = std::move(f); }
-    static constexpr int KIND_WATERMELON = 6;
 
     void setState(int code);
     int getState() const { return state; }

@@ -322,7 +322,7 @@ void GameScene::onChangeSpeedGame(int speed) { setFastMotion(speed == FAST_SPEED
 
 int GameScene::onCheckBonus(int kind) {
     HUD* hud = HUD::getInstance();
-    if (kind == 0 || kind == 1 || kind == 6) {
+    if (kind == EnemySprite::KIND_BIRD || kind == EnemySprite::KIND_FOX || kind == EnemySprite::KIND_WATERMELON) {
         const int n = gameData->increaseEnemyKill(kind);
         panda->setEnableParticle(true, kind, n);
         if (hud) hud->showBonus(kind, n);
@@ -489,7 +489,7 @@ void GameScene::clearAllObstacts() {
         for (auto it = live.rbegin(); it != live.rend(); ++it) {
             WatermelonSprite* melon = it->get();
             const Rect box = melon->getBoundingBox();
-            if (bursts) bursts->obtainKill(box.getMidX(), box.getMidY(), 6);
+            if (bursts) bursts->obtainKill(box.getMidX(), box.getMidY(), EnemySprite::KIND_WATERMELON);
             melon->getKilled(1);
         }
     }

@@ -137,9 +137,9 @@ int SpawnHandler::getTypeEnemySpawn() {
     if (data->getCountEnemyKill() == 2 && roll() < kStreakOfferChance) {
         // Offer a third of the streak's kind; watermelons come from monkeys.
         switch (data->getIdEnemyKillCurrent()) {
-            case 0: return CODE_BIRD;
-            case 1: return CODE_FOX;
-            case 6: return CODE_MONKEY;
+            case EnemySprite::KIND_BIRD: return CODE_BIRD;
+            case EnemySprite::KIND_FOX: return CODE_FOX;
+            case EnemySprite::KIND_WATERMELON: return CODE_MONKEY;
             default: break;
         }
     }

@@ -76,7 +76,7 @@ TEST_F(AssetLookupTest, EveryNameTheGameAsksForIsThere) {
         }
         PoolEnemy::getInstance()->obtain(EnemySprite::KIND_ORANGUTAN, 100)->setSide(1);  // a kong
         runFrames(150);  // birds dive, monkeys throw
-        for (int kind = 0; kind <= PandaSprite::KIND_WATERMELON; ++kind) {
+        for (int kind = 0; kind <= EnemySprite::KIND_WATERMELON; ++kind) {
             PoolExplosion::getInstance()->obtainKill(240, 400, kind);
             PoolExplosion::getInstance()->createTrail(kind, 2, 240, 400);
         }
