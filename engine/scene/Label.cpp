@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -57,13 +58,7 @@ uint8_t alphaByte(float opacity) {
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
                                SourcePlace where) {
-    Label* label = new Label();
-    if (!label->initWithBMFont(fntFile, text, alignment, where)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return created(new Label(), [&](Label* label) { return label->initWithBMFont(fntFile, text, alignment, where); });
 }
 
 bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -11,16 +12,6 @@
 namespace engine {
 
 namespace {
-
-template <typename Init>
-Sprite* make(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
 
 uint8_t alphaByte(float opacity) {
     if (!(opacity > 0)) return 0;  // also catches NaN
@@ -31,24 +22,24 @@ uint8_t alphaByte(float opacity) {
 }  // namespace
 
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    return created(new Sprite());
 }
 
 Sprite* Sprite::create(const std::string& imageFile, SourcePlace where) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(imageFile, where); });
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithFile(imageFile, where); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName, SourcePlace where) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName, where); });
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName, where); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture) return nullptr;
-    return make(new Sprite(), [&](Sprite* s) {
+    return created(new Sprite(), [&](Sprite* s) {
         return s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture));
     });
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -75,13 +76,7 @@ constexpr int kAnyKillMissions[] = {18, 23, 27};
 }  // namespace
 
 PandaSprite* PandaSprite::create() {
-    auto* panda = new PandaSprite();
-    if (!panda->init()) {
-        delete panda;
-        return nullptr;
-    }
-    panda->autorelease();
-    return panda;
+    return engine::created(new PandaSprite());
 }
 
 PandaSprite::~PandaSprite() = default;

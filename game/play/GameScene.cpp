@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
@@ -94,13 +95,7 @@ Scene* GameScene::createScene() {
 }
 
 GameScene* GameScene::create() {
-    auto* scene = new GameScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::created(new GameScene());
 }
 
 GameScene* GameScene::getCurrent() { return gCurrent; }

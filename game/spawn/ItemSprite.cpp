@@ -1,5 +1,6 @@
 #include "game/spawn/ItemSprite.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/play/GameData.h"
@@ -8,13 +9,7 @@
 using namespace engine;
 
 ItemSprite* ItemSprite::create() {
-    auto* item = new ItemSprite();
-    if (!item->init()) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::created(new ItemSprite());
 }
 
 bool ItemSprite::init() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "game/play/GameData.h"
@@ -55,13 +56,7 @@ constexpr float kFoxFeet = 0.8f;            // of the fox's height above the lin
 }  // namespace
 
 SpawnHandler* SpawnHandler::create() {
-    auto* handler = new SpawnHandler();
-    if (!handler->init()) {
-        handler->release();
-        return nullptr;
-    }
-    handler->autorelease();
-    return handler;
+    return engine::created(new SpawnHandler());
 }
 
 bool SpawnHandler::init() {

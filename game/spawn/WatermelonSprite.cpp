@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/SoundManager.h"
@@ -14,13 +15,7 @@
 using namespace engine;
 
 WatermelonSprite* WatermelonSprite::create() {
-    auto* melon = new WatermelonSprite();
-    if (!melon->init()) {
-        melon->release();
-        return nullptr;
-    }
-    melon->autorelease();
-    return melon;
+    return engine::created(new WatermelonSprite());
 }
 
 bool WatermelonSprite::init() {
