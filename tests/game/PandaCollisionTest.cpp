@@ -176,6 +176,23 @@ TEST_F(PandaCollisionTest, EachFormIsHitRightUpToTheEdgesOfItsBox) {
     PoolEnemy::getInstance()->free(probe);
 }
 
+TEST_F(PandaCollisionTest, TheBoxShownIsTheBoxTestedWhereverTheLayerIs) {
+    // The objects layer moved off the origin: the enemy's box stays in the layer's space, the
+    // space of the panda's own box, and is exactly what the contact test uses.
+    EnemySprite* enemy = PoolEnemy::getInstance()->obtain(kMonkey, 0);
+    enemy->setVelocity(0, 0);
+    enemy->setAcceleration(0, 0);
+    enemy->getParent()->setPosition(30, -40);
+    enemy->setPosition(100, 300);
+    const Rect box = enemy->getCollisionRect();
+    // The monkey's box: 20 right of its top-left corner, 10 down, 30 wide and 55 high.
+    EXPECT_EQ(box, Rect(120, 300 - 10 - 55, 30, 55));
+    EXPECT_TRUE(enemy->checkCollision(Rect(box.getMaxX(), box.getMaxY(), 5, 5))) << "touching its corner";
+    EXPECT_FALSE(enemy->checkCollision(Rect(box.getMaxX() + 0.5f, box.getMinY(), 5, 5)));
+    enemy->getParent()->setPosition(0, 0);
+    PoolEnemy::getInstance()->free(enemy);
+}
+
 TEST_F(PandaCollisionTest, KillPointsCarryTheMissionMultiplierOnce) {
     // Points = base + base × completed missions / 10, whole points.
     enum class What { Bird, Monkey, Melon, Pack };
