@@ -290,10 +290,12 @@ void collectButtons(const Node* node, JsonWriter& w) {
 }
 
 void dialog(JsonWriter& w) {
-    // The scene on top of the stack, as `press` finds its buttons (before the stage has switched
-    // to it, too).
-    const auto& stack = Stage::getInstance()->getSceneStack();
-    Node* top = mainLayer(stack.empty() ? Stage::getInstance()->getRunningScene() : stack.back().get());
+    // The scene on the stage; before the first frame has put one there, the one it will put
+    // (whose buttons `press` finds from frame 0).
+    Stage* stage = Stage::getInstance();
+    Scene* shown = stage->getRunningScene();
+    if (!shown && !stage->getSceneStack().empty()) shown = stage->getSceneStack().back().get();
+    Node* top = mainLayer(shown);
     if (!top) return w.null();
     w.beginObject();
     w.key("name");
