@@ -290,12 +290,9 @@ void collectButtons(const Node* node, JsonWriter& w) {
 }
 
 void dialog(JsonWriter& w) {
-    // The scene on the stage; before the first frame has put one there, the one it will put
-    // (whose buttons `press` finds from frame 0).
-    Stage* stage = Stage::getInstance();
-    Scene* shown = stage->getRunningScene();
-    if (!shown && !stage->getSceneStack().empty()) shown = stage->getSceneStack().back().get();
-    Node* top = mainLayer(shown);
+    // The scene on the stage (none in the moment between a scene leaving and the next frame
+    // putting the new one there), as a finger meets it.
+    Node* top = mainLayer(Stage::getInstance()->getRunningScene());
     if (!top) return w.null();
     w.beginObject();
     w.key("name");
