@@ -14,6 +14,7 @@
 #include "engine/core/View.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
+#include "game/autoplay/RunRecorder.h"
 #include "game/app/SoundManager.h"
 #include "game/play/GameData.h"
 #include "game/play/GameScene.h"
@@ -49,6 +50,7 @@ bool BenchWorld::open(Renderer* renderer, unsigned long long seed, std::string* 
                                               ResolutionPolicy::FixedWidth);
     stage->setAnimationInterval(AppDelegate::FRAME_INTERVAL);
     stage->setBackKeyHandler([] { GameScene::dispatchBackKey(); });
+    GameScene::setRunListener(RunRecorder::getInstance());  // as the app delegate does
     stage->setRenderer(renderer);
 
     Store::getInstance()->clearInMemory();

@@ -12,6 +12,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "game/app/SoundManager.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/Replay.h"
 #include "game/autoplay/RunRecorder.h"
@@ -42,6 +43,7 @@ GameScene* playScene(std::string* error) {
 }
 
 constexpr long kMaxFrames = 10'000'000;
+constexpr long kMaxLevel = 100'000;
 
 bool parseSeed(const std::string& word, uint64_t& out) {
     const char* end = word.data() + word.size();
@@ -81,8 +83,15 @@ MenuItem* findButton(Node* node, const std::string& name) {
 }
 
 // Through the same path as a finger on it: a tap at its centre, and the frame that takes it.
+// The scene on top of the stack: the one the next frame shows, even before the stage has
+// switched to it (frame 0, or right after a push).
+Scene* sceneOnTop() {
+    const auto& stack = Stage::getInstance()->getSceneStack();
+    return stack.empty() ? Stage::getInstance()->getRunningScene() : stack.back().get();
+}
+
 bool pressButton(DriverContext& context, const std::string& name, std::string* error) {
-    Scene* top = Stage::getInstance()->getRunningScene();
+    Scene* top = sceneOnTop();
     MenuItem* button = top ? findButton(top, name) : nullptr;
     if (!button) return fail(error, "no button '" + name + "' on the scene on top");
     const Size size = button->getContentSize();
@@ -290,15 +299,24 @@ void GameCommands::add(CommandRegistry& commands) {
         [](const Args& args, DriverContext&, std::string* error) {
             GameScene* scene = playScene(error);
             if (!scene) return false;
+            PandaSprite* panda = scene->getPanda();
+            const int state = panda->getState();
             const int code = std::stoi(args[1]);
             if (args[0] == "fall") {
+                if (state == PandaSprite::STATE_FALL_LEFT || state == PandaSprite::STATE_FALL_RIGHT)
+                    return fail(error, "the panda is falling already");
                 // As a fatal hit does it: the fall, then the play scene told it started.
-                scene->getPanda()->fall(code);
+                panda->fall(code);
                 scene->onGameOver(0);
-            } else {
-                scene->getPanda()->setBonus(code);
-                scene->setFastMotion(true);
+                return true;
             }
+            // A bonus starts where the game starts it: the third kill of one kind in a leap, told
+            // to the streak handler, which ends the leap in the bonus form.
+            if (state != PandaSprite::STATE_LEAP_LEFTWARD && state != PandaSprite::STATE_LEAP_RIGHTWARD)
+                return fail(error, "the panda is not leaping (state " + std::to_string(state) +
+                                       "); a bonus starts only in a leap: tap, then a frame or two, then the bonus");
+            int streak = 0;
+            for (int kill = 0; kill < 3 && streak != 3; ++kill) streak = scene->onCheckBonus(code);
             return true;
         });
 
@@ -320,7 +338,7 @@ void GameCommands::add(CommandRegistry& commands) {
                  [](const Args& args, DriverContext&, std::string* error) {
                      GameScene* scene = playScene(error);
                      if (!scene) return false;
-                     scene->getSpawnHandler()->setState(args[0] == "on" ? 3 : 0);
+                     scene->getSpawnHandler()->setState(args[0] == "on" ? SpawnHandler::State::Spawning : SpawnHandler::State::Stopped);
                      return true;
                  });
 
@@ -328,15 +346,21 @@ void GameCommands::add(CommandRegistry& commands) {
         "level", "level N",
         [](const Args& args, std::string* error) {
             long level = 0;
-            if (args.size() == 1 && CommandRegistry::parseCount(args[0], 1000000, level)) return true;
-            return fail(error, "takes one whole number");
+            if (args.size() == 1 && CommandRegistry::parseCount(args[0], kMaxLevel, level) && level >= 1) return true;
+            return fail(error, "takes a level from 1 to " + std::to_string(kMaxLevel));
         },
         [](const Args& args, DriverContext&, std::string* error) {
             GameScene* scene = playScene(error);
             if (!scene) return false;
             long level = 0;
-            CommandRegistry::parseCount(args[0], 1000000, level);
-            scene->onGameStageChanged(static_cast<int>(level));
+            CommandRegistry::parseCount(args[0], kMaxLevel, level);
+            SpawnHandler* director = scene->getSpawnHandler();
+            if (level < director->getLevel())
+                return fail(error, "the run is at level " + std::to_string(director->getLevel()) +
+                                       " already; levels only go up");
+            // The game's own level-ups, one at a time: delays, chances, kong chance and the
+            // play scene's speed all follow, and the next timed level-up continues from here.
+            while (director->getLevel() < level) director->levelUp();
             return true;
         });
 
@@ -366,6 +390,21 @@ void GameCommands::add(CommandRegistry& commands) {
         [](const Args& args, DriverContext&, std::string* error) {
             Store* store = Store::getInstance();
             const std::string& value = args[2];
+            const bool music = args[1] == SoundManager::KEY_MUSIC;
+            const bool sound = args[1] == SoundManager::KEY_SOUND;
+            if (music || sound) {
+                // The switches are read at launch: they go through the sound manager, which
+                // stores them too, so the store, the sound and the options dialog agree.
+                if (value != "true" && value != "false")
+                    return fail(error, args[1] + " is a switch: true or false");
+                SoundManager* manager = SoundManager::sharedSoundManager();
+                if (music) {
+                    manager->setMusicEnable(value == "true");
+                } else {
+                    manager->setSoundEnable(value == "true");
+                }
+                return true;
+            }
             if (value == "true" || value == "false") {
                 store->setBoolForKey(args[1], value == "true");
                 return true;

@@ -1,7 +1,6 @@
 #include "apps/twinstalks/GameDump.h"
 
 #include <string>
-#include <typeinfo>
 
 #include "apps/driver/DumpRegistry.h"
 #include "apps/driver/JsonWriter.h"
@@ -9,11 +8,11 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Stage.h"
 #include "engine/core/Store.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SoundManager.h"
 #include "game/autoplay/RunRecorder.h"
+#include "game/autoplay/StateFields.h"
 #include "game/autoplay/StateHash.h"
 #include "game/dialogs/OptionScene.h"
 #include "game/missions/Achievement.h"
@@ -24,31 +23,16 @@
 #include "game/overlay/PoolShadow.h"
 #include "game/overlay/PoolTextAlert.h"
 #include "game/overlay/UnlockAchievementFlag.h"
-#include "game/panda/PandaSprite.h"
-#include "game/play/BambooParallax.h"
 #include "game/play/GameData.h"
 #include "game/play/GameScene.h"
 #include "game/play/Weather.h"
 #include "game/play/WeatherItem.h"
-#include "game/spawn/BirdSprite.h"
-#include "game/spawn/DataObjectSpawn.h"
-#include "game/spawn/EggSprite.h"
 #include "game/spawn/EnemySprite.h"
-#include "game/spawn/FoxSprite.h"
-#include "game/spawn/ItemSprite.h"
-#include "game/spawn/KNotSprite.h"
-#include "game/spawn/LaundrySprite.h"
-#include "game/spawn/MonkeySprite.h"
-#include "game/spawn/OrangutanSprite.h"
 #include "game/spawn/PoolBulletEnemy.h"
 #include "game/spawn/PoolEnemy.h"
 #include "game/spawn/PoolItem.h"
 #include "game/spawn/PoolKNot.h"
 #include "game/spawn/PoolLaundry.h"
-#include "game/spawn/SnakeSprite.h"
-#include "game/spawn/SpawnHandler.h"
-#include "game/spawn/WatermelonSprite.h"
-#include "game/sprites/RSprite.h"
 
 using namespace engine;
 
@@ -63,158 +47,80 @@ void position(JsonWriter& w, const Node* node) {
     w.value(node->getPositionY());
 }
 
-void rect(JsonWriter& w, const char* name, const Rect& r) {
-    w.key(name);
-    w.beginObject();
-    w.key("x");
-    w.value(r.getMinX());
-    w.key("y");
-    w.value(r.getMinY());
-    w.key("width");
-    w.value(r.size.width);
-    w.key("height");
-    w.value(r.size.height);
-    w.endObject();
+// The state fields' visitor that writes them as JSON, by name, shown ones included.
+class JsonVisitor {
+public:
+    explicit JsonVisitor(JsonWriter& w) : w(w) {}
+    void open(const char* name) {
+        if (name) w.key(name);
+        w.beginObject();
+    }
+    void close() { w.endObject(); }
+    void openList(const char* name, size_t) {
+        if (name) w.key(name);
+        w.beginArray();
+    }
+    void closeList() { w.endArray(); }
+    template <class T>
+    void field(const char* name, const T& value) {
+        if (name) w.key(name);
+        write(value);
+    }
+    template <class F>
+    void shown(const char* name, F&& compute) {
+        field(name, compute());
+    }
+    void absent() { w.null(); }
+
+private:
+    void write(const Vec2& v) {
+        w.beginObject();
+        w.key("x");
+        w.value(v.x);
+        w.key("y");
+        w.value(v.y);
+        w.endObject();
+    }
+    void write(const Rect& r) {
+        w.beginObject();
+        w.key("x");
+        w.value(r.getMinX());
+        w.key("y");
+        w.value(r.getMinY());
+        w.key("width");
+        w.value(r.size.width);
+        w.key("height");
+        w.value(r.size.height);
+        w.endObject();
+    }
+    template <class T>
+    void write(const T& value) {
+        w.value(value);
+    }
+
+    JsonWriter& w;
+};
+
+// A section of the play scene's state, or null when there is no play scene.
+template <class Write>
+void ofPlay(JsonWriter& w, Write write) {
+    GameScene* scene = GameScene::getCurrent();
+    if (!scene) return w.null();
+    JsonVisitor v(w);
+    write(v, *scene);
 }
 
-void vec(JsonWriter& w, const char* name, const Vec2& v) {
-    w.key(name);
-    w.beginObject();
-    w.key("x");
-    w.value(v.x);
-    w.key("y");
-    w.value(v.y);
-    w.endObject();
-}
-
-const char* enemyClass(const EnemySprite* enemy) {
-    if (dynamic_cast<const BirdSprite*>(enemy)) return "BirdSprite";
-    if (dynamic_cast<const FoxSprite*>(enemy)) return "FoxSprite";
-    if (dynamic_cast<const MonkeySprite*>(enemy)) return "MonkeySprite";
-    if (dynamic_cast<const OrangutanSprite*>(enemy)) return "OrangutanSprite";
-    if (dynamic_cast<const EggSprite*>(enemy)) return "EggSprite";
-    if (dynamic_cast<const SnakeSprite*>(enemy)) return "SnakeSprite";
-    return "EnemySprite";
+template <class Pool, class Write>
+void ofPool(JsonWriter& w, Pool* pool, Write write) {
+    if (!pool) return w.null();
+    JsonVisitor v(w);
+    write(v, pool->getListOnLive());
 }
 
 // The scene's main layer: its first child, whose name is its class name.
 Node* mainLayer(const Scene* scene) {
     if (!scene || scene->getChildren().empty()) return nullptr;
     return scene->getChildren().front().get();
-}
-
-void gameData(JsonWriter& w) {
-    GameData* data = GameData::getInstance();
-    w.beginObject();
-    w.key("speedGame");
-    w.value(data->getSpeedGame());
-    w.key("timeElapsed");
-    w.value(data->getTimeElapsed());
-    w.key("distanceScore");
-    w.value(data->getDistanceScore());
-    w.key("killScore");
-    w.value(data->getKillScore());
-    w.key("score");
-    w.value(data->getScore());
-    w.key("highScore");
-    w.value(data->getStoredHighScore());
-    w.key("highScoreReturned");
-    w.value(data->getHighScore());
-    w.key("idEnemyKillCurrent");
-    w.value(data->getIdEnemyKillCurrent());
-    w.key("countEnemyKill");
-    w.value(data->getCountEnemyKill());
-    w.key("totalEnemyKill");
-    w.value(data->getTotalEnemyKill());
-    w.key("bonusHs");
-    w.value(data->getBonusHs());
-    w.endObject();
-}
-
-void gameScene(JsonWriter& w) {
-    GameScene* scene = GameScene::getCurrent();
-    if (!scene) return w.null();
-    w.beginObject();
-    w.key("running");
-    w.value(scene->isRunning());
-    w.key("timeScale");
-    w.value(scene->getTimeScale());
-    w.key("slowMotion");
-    w.value(scene->isSlowMotion());
-    w.key("fastMotion");
-    w.value(scene->isFastMotion());
-    w.key("slowMotionTime");
-    w.value(scene->getSlowMotionTime());
-    w.key("fastMotionTime");
-    w.value(scene->getFastMotionTime());
-    w.key("season");
-    w.value(scene->getSeason());
-    ColorLayer* flash = scene->getFlashLayer();
-    w.key("flashLayer");
-    w.beginObject();
-    w.key("visible");
-    w.value(flash->isVisible());
-    w.key("opacity");
-    w.value(static_cast<int>(flash->getOpacity()));
-    w.endObject();
-    RSprite* background = scene->getBackground();
-    w.key("background");
-    w.beginObject();
-    position(w, background);
-    vec(w, "velocity", background->getVelocity());
-    w.endObject();
-    w.endObject();
-}
-
-void panda(JsonWriter& w) {
-    GameScene* scene = GameScene::getCurrent();
-    if (!scene) return w.null();
-    PandaSprite* p = scene->getPanda();
-    w.beginObject();
-    w.key("state");
-    w.value(p->getState());
-    position(w, p);
-    w.key("onLeftStalk");
-    w.value(p->isOnLeftStalk());
-    w.key("shieldOn");
-    w.value(p->isShieldOn());
-    w.key("shieldCharges");
-    w.value(p->getShieldCharges());
-    w.key("extraLives");
-    w.value(p->getExtraLives());
-    w.key("recovering");
-    w.value(p->isRecovering());
-    w.key("body");
-    w.value(p->getVisibleBodyName());
-    w.key("trailEnabled");
-    w.value(p->isTrailEnabled());
-    w.key("trailKind");
-    w.value(p->getTrailKind());
-    w.key("trailLevel");
-    w.value(p->getTrailLevel());
-    w.key("afterimageEnabled");
-    w.value(p->isAfterimageEnabled());
-    w.key("killsThisLeap");
-    w.value(p->getKillsThisLeap());
-    rect(w, "box", p->getCollisionBox(p->getState()));
-    w.endObject();
-}
-
-void stalk(JsonWriter& w, BambooParallax* bamboo) {
-    w.beginObject();
-    w.key("velocity");
-    w.value(bamboo->getVelocity());
-    w.key("segmentCount");
-    w.value(bamboo->getSegmentCount());
-    w.key("lowestY");
-    w.value(bamboo->getSegments().empty() ? 0.0f : bamboo->getSegments().front()->getPositionY());
-    w.endObject();
-}
-
-void stalks(JsonWriter& w, bool left) {
-    GameScene* scene = GameScene::getCurrent();
-    if (!scene) return w.null();
-    stalk(w, left ? scene->getBambooLeft() : scene->getBambooRight());
 }
 
 void sound(JsonWriter& w) {
@@ -250,131 +156,6 @@ void store(JsonWriter& w) {
     w.endObject();
 }
 
-void spawnHandler(JsonWriter& w) {
-    GameScene* scene = GameScene::getCurrent();
-    if (!scene) return w.null();
-    SpawnHandler* s = scene->getSpawnHandler();
-    w.beginObject();
-    w.key("state");
-    w.value(s->getState());
-    w.key("level");
-    w.value(s->getLevel());
-    w.key("spawnTimer");
-    w.value(s->getSpawnTimer());
-    w.key("levelTimer");
-    w.value(s->getLevelTimer());
-    w.key("kongChance");
-    w.value(s->getKongChance());
-    w.key("spawnDelays");
-    w.beginArray();
-    for (float d : s->getSpawnDelays()) w.value(d);
-    w.endArray();
-    w.key("spawnChances");
-    w.beginArray();
-    for (float c : s->getSpawnChances()) w.value(c);
-    w.endArray();
-    w.key("spawnHistory");
-    w.beginArray();
-    for (int code : s->getSpawnHistory()) w.value(code);
-    w.endArray();
-    w.key("spawnPool");
-    w.beginArray();
-    for (const DataObjectSpawn& entry : s->getSpawnPool()) {
-        w.beginObject();
-        w.key("type");
-        w.value(entry.type);
-        w.key("delay");
-        w.value(entry.delay);
-        w.key("side");
-        w.value(entry.side);
-        w.endObject();
-    }
-    w.endArray();
-    w.key("knotTimerLeft");
-    w.value(s->getKnotTimerLeft());
-    w.key("knotTimerRight");
-    w.value(s->getKnotTimerRight());
-    w.key("knotIntervalLeft");
-    w.value(s->getKnotIntervalLeft());
-    w.key("knotIntervalRight");
-    w.value(s->getKnotIntervalRight());
-    w.endObject();
-}
-
-void enemies(JsonWriter& w) {
-    PoolEnemy* pool = PoolEnemy::getInstance();
-    if (!pool) return w.null();
-    w.beginArray();
-    for (const auto& enemy : pool->getListOnLive()) {
-        w.beginObject();
-        w.key("type");
-        w.value(enemy->getType());
-        w.key("class");
-        w.value(enemyClass(enemy.get()));
-        if (auto* orangutan = dynamic_cast<OrangutanSprite*>(enemy.get())) {
-            w.key("kong");
-            w.value(orangutan->getKong());
-        }
-        position(w, enemy.get());
-        w.key("side");
-        w.value(enemy->getSide());
-        w.key("flipped");
-        w.value(enemy->isFlippedX());
-        vec(w, "velocity", enemy->getVelocity());
-        rect(w, "collision", enemy->getCollisionRect());
-        w.endObject();
-    }
-    w.endArray();
-}
-
-void watermelons(JsonWriter& w) {
-    PoolBulletEnemy* pool = PoolBulletEnemy::getInstance();
-    if (!pool) return w.null();
-    w.beginArray();
-    for (const auto& melon : pool->getListOnLive()) {
-        w.beginObject();
-        position(w, melon.get());
-        w.key("speed");
-        w.value(melon->getSpeed());
-        w.key("velocityX");
-        w.value(melon->getVelocityX());
-        w.key("velocityY");
-        w.value(melon->getVelocityY());
-        w.key("flightTime");
-        w.value(melon->getFlightTime());
-        w.endObject();
-    }
-    w.endArray();
-}
-
-template <typename Pool>
-void scenery(JsonWriter& w, Pool* pool) {
-    if (!pool) return w.null();
-    w.beginArray();
-    for (const auto& piece : pool->getListOnLive()) {
-        w.beginObject();
-        position(w, piece.get());
-        vec(w, "velocity", piece->getVelocity());
-        w.endObject();
-    }
-    w.endArray();
-}
-
-void items(JsonWriter& w) {
-    PoolItem* pool = PoolItem::getInstance();
-    if (!pool) return w.null();
-    w.beginArray();
-    for (const auto& item : pool->getListOnLive()) {
-        w.beginObject();
-        position(w, item.get());
-        w.key("side");
-        w.value(item->getSide());
-        vec(w, "velocity", item->getVelocity());
-        w.endObject();
-    }
-    w.endArray();
-}
-
 void hud(JsonWriter& w) {
     HUD* h = HUD::getInstance();
     if (!h) return w.null();
@@ -384,16 +165,17 @@ void hud(JsonWriter& w) {
     w.key("pauseEnabled");
     w.value(h->isPauseEnabled());
     w.key("birdIcons");
-    w.value(h->countShownIcons(0));
+    w.value(h->countShownIcons(EnemySprite::KIND_BIRD));
     w.key("squirrelIcons");
-    w.value(h->countShownIcons(1));
+    w.value(h->countShownIcons(EnemySprite::KIND_FOX));
     w.key("watermelonIcons");
-    w.value(h->countShownIcons(6));
+    w.value(h->countShownIcons(EnemySprite::KIND_WATERMELON));
     w.endObject();
 }
 
 void myAchievement(JsonWriter& w) {
-    GameData* data = GameData::getInstance();
+    GameData* data = GameData::peekInstance();
+    if (!data) return w.null();
     MyAchievement* ladder = data->getMyAchievement();
     w.beginObject();
     w.key("achievementCurrent");
@@ -449,9 +231,20 @@ void unlockAchievementFlag(JsonWriter& w) {
 }
 
 void effects(JsonWriter& w) {
+    PoolExplosion* fragments = PoolExplosion::getInstance();
+    auto count = [fragments](PoolExplosion::Effect effect) {
+        return fragments ? fragments->getLiveCount(effect) : 0;
+    };
     w.beginObject();
     w.key("explosion");
-    w.value(PoolExplosion::getInstance() ? PoolExplosion::getInstance()->getLiveCount() : 0);
+    w.value(fragments ? fragments->getLiveCount() : 0);
+    // Fragments by what shed them: a 40-fragment kill burst and a long trail are not alike.
+    w.key("burst");
+    w.value(count(PoolExplosion::Effect::Burst));
+    w.key("shieldBurst");
+    w.value(count(PoolExplosion::Effect::ShieldBurst));
+    w.key("trail");
+    w.value(count(PoolExplosion::Effect::Trail));
     w.key("shadow");
     w.value(PoolShadow::getInstance() ? PoolShadow::getInstance()->getLiveCount() : 0);
     w.key("textAlert");
@@ -497,6 +290,8 @@ void collectButtons(const Node* node, JsonWriter& w) {
 }
 
 void dialog(JsonWriter& w) {
+    // The scene on the stage (none in the moment between a scene leaving and the next frame
+    // putting the new one there), as a finger meets it.
     Node* top = mainLayer(Stage::getInstance()->getRunningScene());
     if (!top) return w.null();
     w.beginObject();
@@ -544,17 +339,38 @@ void GameDump::add(DumpRegistry& dumps) {
         w.value(StateHash::toHex(StateHash::compute()));
     });
     dumps.add("run", run);
-    dumps.add("gameData", gameData);
-    dumps.add("gameScene", gameScene);
-    dumps.add("panda", panda);
-    dumps.add("bambooLeft", [](JsonWriter& w) { stalks(w, true); });
-    dumps.add("bambooRight", [](JsonWriter& w) { stalks(w, false); });
-    dumps.add("spawnHandler", spawnHandler);
-    dumps.add("enemies", enemies);
-    dumps.add("watermelons", watermelons);
-    dumps.add("knots", [](JsonWriter& w) { scenery(w, PoolKNot::getInstance()); });
-    dumps.add("laundry", [](JsonWriter& w) { scenery(w, PoolLaundry::getInstance()); });
-    dumps.add("items", items);
+    dumps.add("gameData", [](JsonWriter& w) {
+        GameData* data = GameData::peekInstance();  // a dump never makes the run data
+        if (!data) return w.null();
+        JsonVisitor v(w);
+        StateFields::runData(v, *data);
+    });
+    dumps.add("gameScene", [](JsonWriter& w) { ofPlay(w, [](auto& v, GameScene& s) { StateFields::playScene(v, s); }); });
+    dumps.add("panda", [](JsonWriter& w) { ofPlay(w, [](auto& v, GameScene& s) { StateFields::panda(v, *s.getPanda()); }); });
+    dumps.add("bambooLeft", [](JsonWriter& w) {
+        ofPlay(w, [](auto& v, GameScene& s) { StateFields::stalk(v, *s.getBambooLeft()); });
+    });
+    dumps.add("bambooRight", [](JsonWriter& w) {
+        ofPlay(w, [](auto& v, GameScene& s) { StateFields::stalk(v, *s.getBambooRight()); });
+    });
+    dumps.add("spawnHandler", [](JsonWriter& w) {
+        ofPlay(w, [](auto& v, GameScene& s) { StateFields::spawnDirector(v, *s.getSpawnHandler()); });
+    });
+    dumps.add("enemies", [](JsonWriter& w) {
+        ofPool(w, PoolEnemy::getInstance(), [](auto& v, const auto& live) { StateFields::enemies(v, live); });
+    });
+    dumps.add("watermelons", [](JsonWriter& w) {
+        ofPool(w, PoolBulletEnemy::getInstance(), [](auto& v, const auto& live) { StateFields::watermelons(v, live); });
+    });
+    dumps.add("knots", [](JsonWriter& w) {
+        ofPool(w, PoolKNot::getInstance(), [](auto& v, const auto& live) { StateFields::scenery(v, live); });
+    });
+    dumps.add("laundry", [](JsonWriter& w) {
+        ofPool(w, PoolLaundry::getInstance(), [](auto& v, const auto& live) { StateFields::scenery(v, live); });
+    });
+    dumps.add("items", [](JsonWriter& w) {
+        ofPool(w, PoolItem::getInstance(), [](auto& v, const auto& live) { StateFields::scenery(v, live); });
+    });
     dumps.add("hud", hud);
     dumps.add("myAchievement", myAchievement);
     dumps.add("highscoreFlag", highscoreFlag);

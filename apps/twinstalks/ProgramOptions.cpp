@@ -36,6 +36,21 @@ bool readSize(const std::string& text, int& wide, int& high) {
     return true;
 }
 
+// YYYY-MM-DD, a real day of the Gregorian calendar, as YYYYMMDD.
+bool readDate(const std::string& text, int& out) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int year = 0, month = 0, day = 0;
+    if (!readWhole(text.substr(0, 4), year) || !readWhole(text.substr(5, 2), month) ||
+        !readWhole(text.substr(8, 2), day))
+        return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    out = year * 10000 + month * 100 + day;
+    return true;
+}
+
 }  // namespace
 
 std::string ProgramOptions::usage() {
@@ -54,6 +69,9 @@ std::string ProgramOptions::usage() {
            "      plays a recorded run back (last.replay and best.replay are kept next to the\n"
            "      store); headless it prints how the replayed run ended and exits 1 when it\n"
            "      differs from the recording; a replay never writes the player's store\n"
+           "  --date YYYY-MM-DD   the day written beside a best score on the local leaderboard\n"
+           "                      (headless default 2000-01-01, so output never depends on the\n"
+           "                      clock or the time zone; in the window, today)\n"
            "  --attract SECONDS   idle time on the title screen before a run plays itself in\n"
            "                      the window (default 10, 0: never)\n"
            "script lines: frames N | tap [X Y] | back | background | foreground |\n"
@@ -114,6 +132,10 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
             if (!next(value) || !readWhole(value, seconds) || !(seconds >= 0) || seconds > MAX_ATTRACT_DELAY)
                 return fail("--attract needs a number of seconds from 0 to 3600");
             out.attractDelay = seconds;
+        } else if (option == "--date") {
+            int date = 0;
+            if (!next(value) || !readDate(value, date)) return fail("--date needs a day as YYYY-MM-DD, e.g. 2024-05-01");
+            out.date = date;
         } else if (option == "--seed") {
             uint64_t seed = 0;
             if (!next(value) || !readWhole(value, seed))

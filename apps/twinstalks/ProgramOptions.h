@@ -31,6 +31,11 @@ struct ProgramOptions {
     long screenshotAfter = -1;      // desktop: save a frame and stop
     std::string screenshotFile;
     long quitAfter = -1;            // desktop: stop after so many frames
+    // The day the local leaderboard writes beside a score, YYYYMMDD. Headless runs use a fixed
+    // day unless --date gives one, so a script's output does not depend on the clock or the
+    // time zone; the window uses the real day unless --date gives one.
+    std::optional<int> date;
+    static constexpr int HEADLESS_DATE = 20000101;
 
     // False, with `error`, for an unknown option or a bad value.
     static bool parse(int argc, const char* const* argv, ProgramOptions& out, std::string* error);

@@ -17,9 +17,11 @@
 #include "apps/driver/TempFolder.h"
 #include "apps/twinstalks/BootApplication.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/LocalLeaderboard.h"
 #include "apps/twinstalks/DriverExtensions.h"
 #include "apps/twinstalks/GameCommands.h"
 #include "apps/twinstalks/ProgramOptions.h"
+#include "engine/core/AssetMiss.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
@@ -27,6 +29,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/app/HomeScene.h"
+#include "game/app/Product.h"
 #include "game/autoplay/Replay.h"
 #include "game/autoplay/RunRecorder.h"
 #include "game/play/GameScene.h"
@@ -37,7 +40,7 @@ using namespace twinstalks;
 using engine::Stage;
 
 constexpr int EXIT_USAGE = 2;
-constexpr const char* PROGRAM = "twinstalks";
+constexpr const char* PROGRAM = Product::FILE_NAME;
 
 // Messages quote scripts, file names and replays from anywhere: their control bytes are shown,
 // not sent to the terminal.
@@ -87,7 +90,7 @@ public:
     bool applicationDidFinishLaunching() override {
         Stage* stage = Stage::getInstance();
         // In design units: a window of whole pixels whose shape gives exactly the recorded height.
-        stage->setView(engine::View::createWithRect("Twin Stalks",
+        stage->setView(engine::View::createWithRect(Product::TITLE,
                                                     engine::Rect(0, 0, replay.visibleWidth, replay.visibleHeight)));
         if (!BootApplication::applicationDidFinishLaunching()) return false;
         RunRecorder::getInstance()->prepareReplay(replay);
@@ -145,9 +148,11 @@ int runHeadless(const ProgramOptions& options) {
     openStore(store);
     engine::Random::seed(options.seed.value_or(0));
     installDesktopHost();
+    LocalLeaderboard::setToday(options.date.value_or(ProgramOptions::HEADLESS_DATE));
 
     BootApplication app;
     engine::HeadlessPlatform::Options screen;
+    screen.title = Product::TITLE;
     screen.pixelsWide = options.pixelsWide;
     screen.pixelsHigh = options.pixelsHigh;
     if (!options.replay.empty() && !options.sizeGiven) {
@@ -203,6 +208,7 @@ int runDesktop(const ProgramOptions& options) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(now)));
     installDesktopHost();
+    if (options.date) LocalLeaderboard::setToday(*options.date);
     HomeScene::setAttractDelay(options.attractDelay);
     keepRuns(folder);
 
@@ -211,6 +217,7 @@ int runDesktop(const ProgramOptions& options) {
     engine::Application& app = options.replay.empty() ? static_cast<engine::Application&>(normal) : replaying;
     engine::DesktopPlatform platform;
     engine::DesktopPlatform::Options window;
+    window.defaultTitle = Product::TITLE;
     window.sound = options.sound;
     window.screenshotAfterFrames = options.screenshotAfter;
     window.screenshotPath = options.screenshotFile;
@@ -237,6 +244,7 @@ int runDesktop(const ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Store::setFileKind(Product::STORE_KIND);
     ProgramOptions options;
     std::string error;
     if (!ProgramOptions::parse(argc, argv, options, &error)) {
@@ -253,6 +261,12 @@ int main(int argc, char** argv) {
         return complain(error + " (the build makes the assets in build/assets: scripts/play, or "
                                 "cmake --build build --target assets; or give --assets DIR)");
     engine::FileUtils::getInstance()->setSearchPaths({assets});
+#ifndef NDEBUG
+    // A misspelt name draws or plays nothing, silently: debug builds say which and where.
+    engine::AssetMiss::setListener([](engine::AssetMiss::Kind kind, const std::string& name, engine::SourcePlace where) {
+        std::cerr << PROGRAM << ": debug: " << engine::AssetMiss::describe(kind, name, where) << "\n";
+    });
+#endif
 
     return options.headless ? runHeadless(options) : runDesktop(options);
 }

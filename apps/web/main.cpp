@@ -17,6 +17,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/WebPlatform.h"
+#include "game/app/Product.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/UrlOpener.h"
 
@@ -55,6 +56,7 @@ twinstalks::DumpRegistry& dumps() {
 }
 
 void launch() {
+    engine::Store::setFileKind(Product::STORE_KIND);
     engine::Store::getInstance()->open(STORE_FOLDER);
     engine::Random::seed(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
     engine::FileUtils::getInstance()->setSearchPaths({ASSET_FOLDER});
@@ -66,7 +68,9 @@ void launch() {
 
     static twinstalks::BootApplication app;
     std::string error;
-    if (!engine::WebPlatform::getInstance()->run(app, engine::WebPlatform::Options{}, &error))
+    engine::WebPlatform::Options options;
+    options.defaultTitle = Product::TITLE;
+    if (!engine::WebPlatform::getInstance()->run(app, options, &error))
         EM_ASM({ console.error('twinstalks: ' + UTF8ToString($0)); }, error.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/AssetMiss.h"
 #include "engine/core/FileUtils.h"
 
 namespace engine {
@@ -34,17 +35,19 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 // A name the search paths do not find is passed on as it is: the backend decides (a real one
 // cannot open it and stays silent; the recording one still logs the call).
-std::string Audio::resolve(const std::string& file) const {
+std::string Audio::resolve(const std::string& file, SourcePlace where) const {
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    return path.empty() ? file : path;
+    if (!path.empty()) return path;
+    AssetMiss::report(AssetMiss::Kind::Sound, file, where);
+    return file;
 }
 
-void Audio::preloadBackgroundMusic(const std::string& file) {
-    if (!file.empty()) _backend->preloadMusic(resolve(file));
+void Audio::preloadBackgroundMusic(const std::string& file, SourcePlace where) {
+    if (!file.empty()) _backend->preloadMusic(resolve(file, where));
 }
 
-void Audio::playBackgroundMusic(const std::string& file, bool loop) {
-    if (!file.empty()) _backend->playMusic(resolve(file), loop);
+void Audio::playBackgroundMusic(const std::string& file, bool loop, SourcePlace where) {
+    if (!file.empty()) _backend->playMusic(resolve(file, where), loop);
 }
 
 void Audio::stopBackgroundMusic() { _backend->stopMusic(); }
@@ -58,7 +61,7 @@ void Audio::setBackgroundMusicVolume(float volume) {
 
 float Audio::getBackgroundMusicVolume() const { return _backend->getMusicVolume(); }
 
-const std::string& Audio::resolveEffect(const std::string& file) {
+const std::string& Audio::resolveEffect(const std::string& file, SourcePlace where) {
     FileUtils* files = FileUtils::getInstance();
     if (_effectPathsVersion != files->getSearchPathsVersion()) {
         _effectPaths.clear();
@@ -66,16 +69,19 @@ const std::string& Audio::resolveEffect(const std::string& file) {
     }
     if (auto known = _effectPaths.find(file); known != _effectPaths.end()) return known->second;
     std::string path = files->fullPathForFilename(file);
-    if (path.empty()) return file;
+    if (path.empty()) {
+        AssetMiss::report(AssetMiss::Kind::Sound, file, where);
+        return file;
+    }
     return _effectPaths.emplace(file, std::move(path)).first->second;
 }
 
-void Audio::preloadEffect(const std::string& file) {
-    if (!file.empty()) _backend->preloadEffect(resolveEffect(file));
+void Audio::preloadEffect(const std::string& file, SourcePlace where) {
+    if (!file.empty()) _backend->preloadEffect(resolveEffect(file, where));
 }
 
-void Audio::playEffect(const std::string& file) {
-    if (!file.empty()) _backend->playEffect(resolveEffect(file));
+void Audio::playEffect(const std::string& file, SourcePlace where) {
+    if (!file.empty()) _backend->playEffect(resolveEffect(file, where));
 }
 
 void Audio::setEffectsVolume(float volume) {

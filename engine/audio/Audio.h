@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/SourcePlace.h"
 
 namespace engine {
 
@@ -18,8 +19,9 @@ public:
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend* getBackend() const { return _backend.get(); }
 
-    void preloadBackgroundMusic(const std::string& file);
-    void playBackgroundMusic(const std::string& file, bool loop);
+    // Files not found are told to AssetMiss, with where they were asked for.
+    void preloadBackgroundMusic(const std::string& file, SourcePlace where = {});
+    void playBackgroundMusic(const std::string& file, bool loop, SourcePlace where = {});
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
@@ -27,19 +29,19 @@ public:
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const;
 
-    void preloadEffect(const std::string& file);
-    void playEffect(const std::string& file);
+    void preloadEffect(const std::string& file, SourcePlace where = {});
+    void playEffect(const std::string& file, SourcePlace where = {});
     void setEffectsVolume(float volume);
     float getEffectsVolume() const;
     void stopAllEffects();
 
 private:
     Audio();
-    std::string resolve(const std::string& file) const;
+    std::string resolve(const std::string& file, SourcePlace where) const;
     // resolve() for effects, which play many times a run: a found path is kept (until the
     // search folders change), so that playing an effect again neither searches the disk nor
     // allocates. A name not found is looked up again next time (the file may appear later).
-    const std::string& resolveEffect(const std::string& file);
+    const std::string& resolveEffect(const std::string& file, SourcePlace where);
     std::unique_ptr<AudioBackend> _backend;
     std::unordered_map<std::string, std::string> _effectPaths;
     unsigned _effectPathsVersion = 0;

@@ -14,7 +14,7 @@
 namespace engine {
 
 // File layout, one record a line:
-//   twinstalks-store 1
+//   <kind> 1                  the program's own word for its store (setFileKind); any word reads
 //   b <key> 0|1
 //   i <key> <decimal int>
 //   sum <16 hex digits>
@@ -22,7 +22,22 @@ namespace engine {
 // FNV-1a hash of every byte before it: a truncated or scribbled file fails the check.
 namespace {
 
-constexpr char HEADER[] = "twinstalks-store 1\n";
+constexpr char FORMAT_VERSION[] = " 1\n";
+
+std::string& fileKind() {
+    static std::string kind = "store";
+    return kind;
+}
+
+// The length of a header line "<word> 1\n" at the start of `text`, or 0.
+size_t headerLength(const std::string& text) {
+    const size_t end = text.find('\n');
+    if (end == std::string::npos) return 0;
+    const size_t space = text.find(' ');
+    if (space == 0 || space == std::string::npos || space > end) return 0;
+    if (text.compare(space, sizeof FORMAT_VERSION - 1, FORMAT_VERSION) != 0) return 0;
+    return space + sizeof FORMAT_VERSION - 1;
+}
 constexpr char SUM_PREFIX[] = "sum ";
 constexpr size_t MAX_FILE_BYTES = 16u << 20;
 
@@ -294,8 +309,13 @@ void Store::clearInMemory() {
     _dirty = false;
 }
 
+void Store::setFileKind(const std::string& kind) {
+    const bool oneWord = !kind.empty() && kind.find_first_of(" \n") == std::string::npos;
+    fileKind() = oneWord ? kind : "store";
+}
+
 std::string Store::serialise(const std::map<std::string, Value>& values) {
-    std::string text = HEADER;
+    std::string text = fileKind() + FORMAT_VERSION;
     for (const auto& [key, value] : values) {
         text += value.isBool ? "b " : "i ";
         appendEscaped(text, key);
@@ -311,10 +331,9 @@ std::string Store::serialise(const std::map<std::string, Value>& values) {
 
 bool Store::parse(const std::string& text, std::map<std::string, Value>& out) {
     out.clear();
-    constexpr size_t headerSize = sizeof HEADER - 1;
+    const size_t headerSize = headerLength(text);
     constexpr size_t sumLineSize = sizeof SUM_PREFIX - 1 + 16 + 1;
-    if (text.size() < headerSize + sumLineSize || text.compare(0, headerSize, HEADER) != 0)
-        return false;
+    if (headerSize == 0 || text.size() < headerSize + sumLineSize) return false;
     if (text.back() != '\n') return false;
 
     const size_t sumStart = text.size() - sumLineSize;

@@ -55,6 +55,9 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
     };
+    // The word the file begins with, the program's own (one word; "store" until given). A file
+    // that begins with any other word reads all the same.
+    static void setFileKind(const std::string& kind);
 
     // Loads the store in `directory` (created if missing). An empty directory name keeps the
     // store in memory only.

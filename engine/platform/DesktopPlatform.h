@@ -26,7 +26,7 @@ class SdlRenderer;
 class DesktopPlatform {
 public:
     struct Options {
-        std::string defaultTitle = "Twin Stalks";  // when the application made no view
+        std::string defaultTitle;  // the window's, when the application made no view
         // The window's size in points when the stage has no view before launch (0: 320x512).
         // A phone's window fills the screen whatever is asked.
         int windowWide = 0;

@@ -22,7 +22,7 @@ public:
         int pixelsWide = 480;  // the pretend screen
         int pixelsHigh = 800;
         bool drawing = false;  // true: software renderer, screenshots possible
-        std::string title = "Twin Stalks";
+        std::string title;  // the view's
     };
 
     HeadlessPlatform();

@@ -28,7 +28,7 @@ class SdlRenderer;
 class WebPlatform {
 public:
     struct Options {
-        std::string defaultTitle = "Twin Stalks";
+        std::string defaultTitle;  // the application's name, for the view it did not make
         bool sound = true;
         // Visible height in design units allowed by the game's layout; the canvas keeps its
         // shape inside this range and the page shows bars beyond it.

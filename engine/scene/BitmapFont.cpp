@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/AssetMiss.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/AssetPath.h"
 #include "engine/scene/NumberParser.h"
@@ -182,7 +183,7 @@ BitmapFont* BitmapFont::parse(std::string_view text, std::string* error) {
     return font.get();
 }
 
-BitmapFont* BitmapFont::getOrLoad(const std::string& fntFile, std::string* error) {
+BitmapFont* BitmapFont::getOrLoad(const std::string& fntFile, std::string* error, SourcePlace where) {
     if (error) error->clear();
     auto fail = [&](const std::string& file, const std::string& problem) -> BitmapFont* {
         if (error) *error = file + ": " + problem;
@@ -190,8 +191,10 @@ BitmapFont* BitmapFont::getOrLoad(const std::string& fntFile, std::string* error
     };
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(fntFile);
-    if (path.empty())
+    if (path.empty()) {
+        if (!error) AssetMiss::report(AssetMiss::Kind::Font, fntFile, where);
         return fail(fntFile.empty() ? std::string("(no file name)") : fntFile, "file not found");
+    }
     auto& cache = fontCache();
     if (auto found = cache.find(path); found != cache.end()) return found->second.get();
 

@@ -9,6 +9,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/SourcePlace.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -29,7 +30,9 @@ public:
 
     // Loaded once per resolved path. None, with `error` naming the file and the problem, when
     // the file does not parse or a page image is missing or lies outside the font's folder.
-    static BitmapFont* getOrLoad(const std::string& fntFile, std::string* error = nullptr);
+    // A file not found is told to AssetMiss (unless the caller asks for the error itself).
+    static BitmapFont* getOrLoad(const std::string& fntFile, std::string* error = nullptr,
+                                 SourcePlace where = {});
     // Parses font text without loading pages (for tests and the fuzzer).
     static BitmapFont* parse(std::string_view text, std::string* error = nullptr);
     static void purgeCache();

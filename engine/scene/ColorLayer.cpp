@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/render/Renderer.h"
 
@@ -13,13 +14,7 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    ColorLayer* layer = new ColorLayer();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return created(new ColorLayer(), [&](ColorLayer* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool ColorLayer::initWithColor(const Color4B& color, float width, float height) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -55,21 +56,15 @@ uint8_t alphaByte(float opacity) {
 
 }  // namespace
 
-Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text,
-                               TextHAlignment alignment) {
-    Label* label = new Label();
-    if (!label->initWithBMFont(fntFile, text, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
+                               SourcePlace where) {
+    return created(new Label(), [&](Label* label) { return label->initWithBMFont(fntFile, text, alignment, where); });
 }
 
-bool Label::initWithBMFont(const std::string& fntFile, const std::string& text,
-                           TextHAlignment alignment) {
+bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
+                           SourcePlace where) {
     if (!Node::init()) return false;
-    BitmapFont* font = BitmapFont::getOrLoad(fntFile);
+    BitmapFont* font = BitmapFont::getOrLoad(fntFile, nullptr, where);
     if (!font) return false;
     _font = font;
     _alignment = alignment;

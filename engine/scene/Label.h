@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SourcePlace.h"
 #include "engine/render/Quad.h"
 #include "engine/scene/BitmapFont.h"
 #include "engine/scene/Node.h"
@@ -17,9 +18,10 @@ enum class TextHAlignment { Left, Center, Right };
 class Label : public Node {
 public:
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
-                                   TextHAlignment alignment = TextHAlignment::Left);
-    bool initWithBMFont(const std::string& fntFile, const std::string& text,
-                        TextHAlignment alignment);
+                                   TextHAlignment alignment = TextHAlignment::Left,
+                                   SourcePlace where = {});
+    bool initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
+                        SourcePlace where = {});
 
     void setString(const std::string& text);  // UTF-8
     const std::string& getString() const { return _text; }

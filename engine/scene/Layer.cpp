@@ -1,17 +1,12 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 
 namespace engine {
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return created(new Layer());
 }
 
 bool Layer::init() {

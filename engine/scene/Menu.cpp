@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Create.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 
@@ -14,13 +15,7 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    Menu* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return created(new Menu(), [&](Menu* menu) { return menu->initWithArray(items); });
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {

@@ -1,16 +1,12 @@
 #include "engine/scene/MenuItemSprite.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        Callback callback) {
-    MenuItemSprite* item = new MenuItemSprite();
-    if (!item->initWithNormalSprite(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return created(new MenuItemSprite(), [&](MenuItemSprite* item) { return item->initWithNormalSprite(normal, selected, disabled, std::move(callback)); });
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback callback) {

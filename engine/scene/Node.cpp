@@ -7,6 +7,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
@@ -98,13 +99,7 @@ Node::~Node() {
 long Node::liveNodeCount() { return liveNodes.load(std::memory_order_relaxed); }
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return created(new Node());
 }
 
 bool Node::init() { return true; }

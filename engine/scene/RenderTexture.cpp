@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/core/View.h"
 #include "engine/render/Renderer.h"
@@ -13,13 +14,7 @@ namespace engine {
 // design area in row 0), so the picture is already upright and the sprite shows it unflipped.
 
 RenderTexture* RenderTexture::create(float width, float height) {
-    RenderTexture* texture = new RenderTexture();
-    if (!texture->initWithSize(width, height)) {
-        texture->release();
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return created(new RenderTexture(), [&](RenderTexture* texture) { return texture->initWithSize(width, height); });
 }
 
 bool RenderTexture::initWithSize(float width, float height) {

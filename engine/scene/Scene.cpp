@@ -1,17 +1,12 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return created(new Scene());
 }
 
 bool Scene::init() {

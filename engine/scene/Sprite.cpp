@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -11,16 +12,6 @@
 namespace engine {
 
 namespace {
-
-template <typename Init>
-Sprite* make(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
 
 uint8_t alphaByte(float opacity) {
     if (!(opacity > 0)) return 0;  // also catches NaN
@@ -31,24 +22,24 @@ uint8_t alphaByte(float opacity) {
 }  // namespace
 
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    return created(new Sprite());
 }
 
-Sprite* Sprite::create(const std::string& imageFile) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(imageFile); });
+Sprite* Sprite::create(const std::string& imageFile, SourcePlace where) {
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithFile(imageFile, where); });
 }
 
-Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName, SourcePlace where) {
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName, where); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture) return nullptr;
-    return make(new Sprite(), [&](Sprite* s) {
+    return created(new Sprite(), [&](Sprite* s) {
         return s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture));
     });
 }
@@ -59,8 +50,8 @@ bool Sprite::init() {
     return true;
 }
 
-bool Sprite::initWithFile(const std::string& imageFile) {
-    Texture* texture = TextureCache::getInstance()->addImage(imageFile);
+bool Sprite::initWithFile(const std::string& imageFile, SourcePlace where) {
+    Texture* texture = TextureCache::getInstance()->addImage(imageFile, nullptr, where);
     if (!texture) return false;
     return initWithSpriteFrame(SpriteFrame::createWithTexture(texture));
 }
@@ -71,8 +62,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     return true;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
-    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+bool Sprite::initWithSpriteFrameName(const std::string& frameName, SourcePlace where) {
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName, where));
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
@@ -81,8 +72,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setContentSize(frame->getOriginalSize());
 }
 
-void Sprite::setSpriteFrame(const std::string& frameName) {
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
+void Sprite::setSpriteFrame(const std::string& frameName, SourcePlace where) {
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName, where))
         setSpriteFrame(frame);
 }
 

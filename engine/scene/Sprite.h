@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/SourcePlace.h"
 #include "engine/render/Quad.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
@@ -14,20 +15,21 @@ class Sprite : public Node {
 public:
     static Sprite* create();  // no image: draws nothing
     // An image file resolved through FileUtils; none when it cannot be loaded.
-    static Sprite* create(const std::string& imageFile);
+    static Sprite* create(const std::string& imageFile, SourcePlace where = {});
     // A frame from the sprite-frame cache; a missing frame yields a sprite without an image.
-    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+    static Sprite* createWithSpriteFrameName(const std::string& frameName, SourcePlace where = {});
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithTexture(Texture* texture);
 
     bool init() override;
-    bool initWithFile(const std::string& imageFile);
+    bool initWithFile(const std::string& imageFile, SourcePlace where = {});
     bool initWithSpriteFrame(SpriteFrame* frame);
-    bool initWithSpriteFrameName(const std::string& frameName);
+    bool initWithSpriteFrameName(const std::string& frameName, SourcePlace where = {});
 
     // Shows another frame; the content size becomes the frame's original size.
     virtual void setSpriteFrame(SpriteFrame* frame);
-    void setSpriteFrame(const std::string& frameName);  // unknown name: keeps the current one
+    // An unknown name keeps the current frame.
+    void setSpriteFrame(const std::string& frameName, SourcePlace where = {});
     SpriteFrame* getSpriteFrame() const { return _frame.get(); }
     bool isFrameDisplayed(const SpriteFrame* frame) const { return _frame.get() == frame; }
     Texture* getTexture() const;

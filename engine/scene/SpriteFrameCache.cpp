@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/AssetMiss.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/AssetPath.h"
 #include "engine/scene/NumberParser.h"
@@ -431,9 +432,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, std::st
     return ok;
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name, SourcePlace where) const {
     auto found = _frames.find(name);
-    return found != _frames.end() ? found->second.get() : nullptr;
+    if (found != _frames.end()) return found->second.get();
+    AssetMiss::report(AssetMiss::Kind::Frame, name, where);
+    return nullptr;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/RefPtr.h"
+#include "engine/core/SourcePlace.h"
 #include "engine/scene/SpriteFrame.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ public:
     bool addSpriteFramesWithData(std::string_view plistText, Texture* texture,
                                  std::string* error = nullptr);
 
-    SpriteFrame* getSpriteFrameByName(const std::string& name) const;  // none when unknown
+    // None when unknown; a miss is told to AssetMiss with where it was asked.
+    SpriteFrame* getSpriteFrameByName(const std::string& name, SourcePlace where = {}) const;
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     void removeSpriteFrames();
     size_t size() const { return _frames.size(); }

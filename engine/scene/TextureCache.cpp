@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AssetMiss.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Renderer.h"
 
@@ -13,9 +14,10 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
-Texture* TextureCache::addImage(const std::string& file, std::string* error) {
+Texture* TextureCache::addImage(const std::string& file, std::string* error, SourcePlace where) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty()) {
+        if (!error) AssetMiss::report(AssetMiss::Kind::Image, file, where);
         if (error) *error = (file.empty() ? std::string("(no file name)") : file) + ": file not found";
         return nullptr;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
+#include "engine/core/SourcePlace.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -32,7 +33,8 @@ public:
     static TextureCache* getInstance();
 
     // `file` is resolved through FileUtils' search paths. None when it cannot be loaded.
-    Texture* addImage(const std::string& file, std::string* error = nullptr);
+    // A file not found is told to AssetMiss (unless the caller asks for the error itself).
+    Texture* addImage(const std::string& file, std::string* error = nullptr, SourcePlace where = {});
     Texture* getTextureForKey(const std::string& file) const;
     void removeAllTextures();
     // Drops every renderer copy (when the renderer is replaced).

@@ -12,7 +12,9 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/SoundManager.h"
+#include "game/autoplay/RunRecorder.h"
 #include "game/app/HomeScene.h"
+#include "game/app/Product.h"
 #include "game/play/GameScene.h"
 
 using namespace engine;
@@ -34,9 +36,12 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Every port writes the store under the game's own word (its files read either way).
+    engine::Store::setFileKind(Product::STORE_KIND);
+    GameScene::setRunListener(RunRecorder::getInstance());  // every run recorded, replays played
     Stage* stage = Stage::getInstance();
     if (!stage->getView()) {
-        stage->setView(View::createWithRect("My Game", Rect(0, 0, 320, 512), 1.0f));
+        stage->setView(View::createWithRect(Product::TITLE, Rect(0, 0, 320, 512), 1.0f));
     }
     stage->getView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, ResolutionPolicy::FixedWidth);
     // The art drawn at the screen's pixels per design unit or finer (2x on a 1080-wide phone).

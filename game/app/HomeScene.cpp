@@ -1,5 +1,6 @@
 #include "game/app/HomeScene.h"
 
+#include "engine/core/Create.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/core/Stage.h"
 #include "engine/input/TouchDispatcher.h"
@@ -43,13 +44,7 @@ Scene* HomeScene::createScene() {
 }
 
 HomeScene* HomeScene::create() {
-    auto* layer = new HomeScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::created(new HomeScene());
 }
 
 bool HomeScene::init() {

@@ -20,21 +20,23 @@ void SoundManager::reload() {
     musicStarted = musicEnable;
 }
 
-void SoundManager::preloadSound(const std::string& name) { audioEngine->preloadEffect(name); }
-
-void SoundManager::preloadMusic(const std::string& name) {
-    audioEngine->preloadBackgroundMusic(name);
+void SoundManager::preloadSound(const std::string& name, engine::SourcePlace where) {
+    audioEngine->preloadEffect(name, where);
 }
 
-void SoundManager::playSound(const std::string& name) {
-    if (soundEnable) audioEngine->playEffect(name);
+void SoundManager::preloadMusic(const std::string& name, engine::SourcePlace where) {
+    audioEngine->preloadBackgroundMusic(name, where);
 }
 
-void SoundManager::playMusic(const std::string& name, bool loop) {
+void SoundManager::playSound(const std::string& name, engine::SourcePlace where) {
+    if (soundEnable) audioEngine->playEffect(name, where);
+}
+
+void SoundManager::playMusic(const std::string& name, bool loop, engine::SourcePlace where) {
     if (name == currentMusic) {
         if (!audioEngine->isBackgroundMusicPlaying()) audioEngine->resumeBackgroundMusic();
     } else {
-        audioEngine->playBackgroundMusic(name, loop);
+        audioEngine->playBackgroundMusic(name, loop, where);
     }
     currentMusic = name;
     loopMusic = loop;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/SourcePlace.h"
+
 namespace engine { class Audio; }
 
 // The game's front of the engine's audio: music and effects behind the player's two stored
@@ -14,10 +16,11 @@ public:
 
     static SoundManager* sharedSoundManager();
 
-    void preloadSound(const std::string& name);
-    void preloadMusic(const std::string& name);
-    void playSound(const std::string& name);
-    void playMusic(const std::string& name, bool loop);
+    // `where`: the lookup's place in the source, for the report of a sound not found.
+    void preloadSound(const std::string& name, engine::SourcePlace where = {});
+    void preloadMusic(const std::string& name, engine::SourcePlace where = {});
+    void playSound(const std::string& name, engine::SourcePlace where = {});
+    void playMusic(const std::string& name, bool loop, engine::SourcePlace where = {});
     void pauseMusic();
     void resumeMusic(const std::string& name);
     void gainFocus();

@@ -1,6 +1,7 @@
 #include "game/autoplay/AttractOverlay.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -31,13 +32,7 @@ Scene* AttractOverlay::createScene(const std::function<void()>& onEnd) {
 }
 
 AttractOverlay* AttractOverlay::create() {
-    auto* overlay = new AttractOverlay();
-    if (!overlay->init()) {
-        delete overlay;
-        return nullptr;
-    }
-    overlay->autorelease();
-    return overlay;
+    return engine::created(new AttractOverlay());
 }
 
 bool AttractOverlay::init() {

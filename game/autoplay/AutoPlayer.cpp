@@ -67,7 +67,7 @@ AutoPlayer::AutoPlayer() : memo(kMemoSize) {}
 
 Rect AutoPlayer::climbBox(bool left) {
     const float x = left ? PandaSprite::LEFT_X : PandaSprite::RIGHT_X;
-    return Rect(x - 25.5f, PandaSprite::CLIMB_Y - 7.5f, 50, 35);
+    return PandaSprite::collisionBoxAt(PandaSprite::STATE_CLIMB, Vec2(x, PandaSprite::CLIMB_Y));
 }
 
 Rect AutoPlayer::leapBox(bool fromLeft, float elapsed) {
@@ -77,7 +77,8 @@ Rect AutoPlayer::leapBox(bool fromLeft, float elapsed) {
     const float x2 = fromLeft ? PandaSprite::RIGHT_X : PandaSprite::LEFT_X;
     const float x = x0 * u * u + PandaSprite::MIDDLE_X * 2 * u * t + x2 * t * t;
     const float y = PandaSprite::CLIMB_Y * (u * u + t * t) + LEAP_CONTROL_Y * 2 * u * t;
-    return Rect(x - 31.5f, y - 31.5f, 63, 63);
+    return PandaSprite::collisionBoxAt(fromLeft ? PandaSprite::STATE_LEAP_RIGHTWARD : PandaSprite::STATE_LEAP_LEFTWARD,
+                                       Vec2(x, y));
 }
 
 bool AutoPlayer::wantsTap() { return wantsTap(GameScene::getCurrent()); }

@@ -41,7 +41,7 @@ RunRecorder* RunRecorder::getInstance() {
 void RunRecorder::reset() {
     active = nullptr;
     current = Replay();
-    stats.finish();
+    stats = RunStats();
     nextSeed.reset();
     armed.reset();
     playback.reset();
@@ -107,7 +107,7 @@ void RunRecorder::beginRun(GameScene* scene) {
     continuePlayback();
 }
 
-bool RunRecorder::acceptTap(const Touch* touch) {
+bool RunRecorder::acceptTap(GameScene*, const Touch* touch) {
     if (!active || ended) return true;
     if (playback && (!touch || touch->getId() != PLAYBACK_TOUCH_ID)) return false;
     current.events.push_back(Replay::Entry{current.frames, Replay::Event::Tap});
@@ -148,6 +148,14 @@ Replay RunRecorder::snapshot() const {
     return now;
 }
 
+void RunRecorder::onKill(GameScene* scene, int kind, bool kong) {
+    if (scene == active && !ended) stats.onKill(kind, kong);
+}
+
+void RunRecorder::onPack(GameScene* scene) {
+    if (scene == active && !ended) stats.onPack();
+}
+
 void RunRecorder::onSuspend(GameScene* scene) {
     if (scene != active || ended) return;
     current.events.push_back(Replay::Entry{current.frames, Replay::Event::Suspend});
@@ -185,6 +193,5 @@ void RunRecorder::finish(Replay::End end) {
     current.end = end;
     current.score = GameData::getInstance()->getScore();
     current.endHash = StateHash::compute();
-    stats.finish();
     if (keepThisRun && onRunFinished) onRunFinished(current);
 }

@@ -7,6 +7,7 @@
 #include "game/autoplay/Replay.h"
 #include "game/autoplay/RunStats.h"
 #include "game/autoplay/ScratchStore.h"
+#include "game/play/RunListener.h"
 
 class GameScene;
 namespace engine { class Touch; }
@@ -21,7 +22,7 @@ namespace engine { class Touch; }
 // stage's input queue so that it arrives at the frame it arrived at first, and covers the play
 // scene for a frame wherever a dialog covered it (the frame loop's order of steps changes when
 // a scene comes back, so that must happen at the same frame too). Live fingers are ignored.
-class RunRecorder {
+class RunRecorder : public RunListener {
 public:
     // Touches posted by a replay, and by the attract mode's bot, carry their own ids.
     static constexpr int PLAYBACK_TOUCH_ID = 91;
@@ -29,14 +30,15 @@ public:
 
     static RunRecorder* getInstance();
 
-    // ---- the play scene's hooks ----
-    void beginRun(GameScene* scene);
-    // A touch reached the play scene; false: ignore it (a live finger during a replay).
-    bool acceptTap(const engine::Touch* touch);
-    void onFrame(GameScene* scene);
-    void onSuspend(GameScene* scene);
-    void onGameOver(GameScene* scene);
-    void endRun(GameScene* scene);
+    // ---- what the play scene tells it ----
+    void beginRun(GameScene* scene) override;
+    bool acceptTap(GameScene* scene, const engine::Touch* touch) override;
+    void onFrame(GameScene* scene) override;
+    void onSuspend(GameScene* scene) override;
+    void onKill(GameScene* scene, int kind, bool kong) override;
+    void onPack(GameScene* scene) override;
+    void onGameOver(GameScene* scene) override;
+    void endRun(GameScene* scene) override;
     // The program is closing with a run in progress: it ends here, as if its scene went.
     void leaveRun() { finish(Replay::End::Left); }
     // Posts what is due at this frame of a replay (the stand-in for a dialog calls it when it

@@ -1,16 +1,10 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
-#include "engine/core/RefPtr.h"
-#include "game/spawn/EnemySprite.h"
-#include "game/spawn/ItemSprite.h"
-#include "game/spawn/WatermelonSprite.h"
-
-// What a run came to, by kind: kills (told apart from enemies that merely left the screen by
-// where they were when they went, with the game's own rule), shield packs picked up, the level,
-// the seasons and the missions completed. Fed once a frame with the live pool lists.
+// What a run came to, by kind: kills and shield packs as the panda reports them (so enemies
+// cleared at a season change or leaving the screen are not kills), the level, the seasons and
+// the missions completed (read once a frame).
 class RunStats {
 public:
     // Kill kinds: the enemy kind codes 0 to 5, then the kong (kind 3 in its large form) and the
@@ -21,10 +15,11 @@ public:
     static const char* kindName(int kind);  // "bird", "fox", ..., "kong", "watermelon"
 
     void begin(int lastMission);
-    // Compares the live lists with the last frame's.
+    // A kill by the panda: an enemy kind, or EnemySprite::KIND_WATERMELON.
+    void onKill(int kind, bool kong);
+    void onPack() { ++packs; }
+    // Reads the level, the season, the score and the missions.
     void observe();
-    // Everything still held is let go (the play scene is about to go).
-    void finish();
 
     const std::array<int, KINDS>& getKills() const { return kills; }
     int getPacks() const { return packs; }
@@ -43,8 +38,4 @@ private:
     int firstMission = -1;
     int missionsCompleted = 0;
     int score = 0;
-    // Last frame's lists, and this frame's (kept to reuse their capacity).
-    std::vector<engine::RefPtr<EnemySprite>> enemies, enemiesNow;
-    std::vector<engine::RefPtr<WatermelonSprite>> melons, melonsNow;
-    std::vector<engine::RefPtr<ItemSprite>> items, itemsNow;
 };

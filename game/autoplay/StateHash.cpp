@@ -4,25 +4,12 @@
 #include <cstdio>
 
 #include "engine/core/Random.h"
-#include "engine/core/Stage.h"
-#include "game/missions/Achievement.h"
-#include "game/missions/MyAchievement.h"
-#include "game/panda/PandaSprite.h"
-#include "game/play/BambooParallax.h"
-#include "game/play/GameData.h"
-#include "game/play/GameScene.h"
-#include "game/spawn/EnemySprite.h"
-#include "game/spawn/ItemSprite.h"
-#include "game/spawn/KNotSprite.h"
-#include "game/spawn/LaundrySprite.h"
+#include "game/autoplay/StateFields.h"
 #include "game/spawn/PoolBulletEnemy.h"
 #include "game/spawn/PoolEnemy.h"
 #include "game/spawn/PoolItem.h"
 #include "game/spawn/PoolKNot.h"
 #include "game/spawn/PoolLaundry.h"
-#include "game/spawn/SpawnHandler.h"
-#include "game/spawn/WatermelonSprite.h"
-#include "game/sprites/RSprite.h"
 
 using namespace engine;
 
@@ -51,87 +38,31 @@ private:
     uint64_t hash = 0xcbf29ce484222325ull;
 };
 
-void runData(Fnv& h) {
-    GameData* data = GameData::getInstance();
-    h.add(data->getSpeedGame());
-    h.add(data->getTimeElapsed());
-    h.add(data->getDistanceScore());
-    h.add(data->getKillScore());
-    h.add(data->getIdEnemyKillCurrent());
-    h.add(data->getCountEnemyKill());
-    h.add(data->getTotalEnemyKill());
-    h.add(data->getBonusHs());
-    h.add(data->getStoredHighScore());
-    MyAchievement* ladder = data->getMyAchievement();
-    h.add(ladder->getAchievementCurrentId());
-    h.add(ladder->getLastCompleted());
-    if (Achievement* active = ladder->getAchievementCurrent()) h.add(active->getCurrent());
-}
-
-void scene(Fnv& h, GameScene* play) {
-    h.add(play->isRunning());
-    h.add(play->getTimeScale());
-    h.add(play->isSlowMotion());
-    h.add(play->isFastMotion());
-    h.add(play->getSlowMotionTime());
-    h.add(play->getFastMotionTime());
-    h.add(play->getSeason());
-    h.add(Stage::getInstance()->getScheduler()->getTimeScale());
-    h.add(play->getBackground()->getPosition());
-    h.add(play->getBackground()->getVelocity());
-    for (BambooParallax* stalk : {play->getBambooLeft(), play->getBambooRight()}) {
-        h.add(stalk->getVelocity());
-        h.add(stalk->getSegments().empty() ? 0.0f : stalk->getSegments().front()->getPositionY());
+// The state fields' visitor that hashes them: every field's value (not its name), the length
+// of every list, -1 for a section that is not there; the fields only shown are left out.
+class HashVisitor {
+public:
+    explicit HashVisitor(Fnv& h) : h(h) {}
+    void open(const char*) {}
+    void close() {}
+    void openList(const char*, size_t count) { h.add(static_cast<int>(count)); }
+    void closeList() {}
+    template <class T>
+    void field(const char*, const T& value) {
+        h.add(value);
     }
-}
+    template <class F>
+    void shown(const char*, F&&) {}
+    void absent() { h.add(-1); }
 
-void panda(Fnv& h, PandaSprite* p) {
-    h.add(p->getState());
-    h.add(p->getPosition());
-    h.add(p->isOnLeftStalk());
-    h.add(p->isShieldOn());
-    h.add(p->getShieldCharges());
-    h.add(p->getExtraLives());
-    h.add(p->isRecovering());
-    h.add(p->getRecoveryTimer());
-    h.add(p->getKillsThisLeap());
-    h.add(p->isTrailEnabled());
-    h.add(p->getTrailKind());
-    h.add(p->getTrailLevel());
-}
+private:
+    Fnv& h;
+};
 
-void spawner(Fnv& h, SpawnHandler* s) {
-    h.add(s->getState());
-    h.add(s->getLevel());
-    h.add(s->getSpeed());
-    h.add(s->getSpawnTimer());
-    h.add(s->getLevelTimer());
-    h.add(s->getKongChance());
-    h.add(s->getKnotTimerLeft());
-    h.add(s->getKnotTimerRight());
-    h.add(s->getKnotIntervalLeft());
-    h.add(s->getKnotIntervalRight());
-    h.add(s->getKnotInterval());
-    for (float d : s->getSpawnDelays()) h.add(d);
-    for (float c : s->getSpawnChances()) h.add(c);
-    for (int code : s->getSpawnHistory()) h.add(code);
-    h.add(static_cast<int>(s->getSpawnPool().size()));
-    for (const DataObjectSpawn& entry : s->getSpawnPool()) {
-        h.add(entry.type);
-        h.add(entry.delay);
-        h.add(entry.side);
-    }
-}
-
-template <typename Pool>
-void scenery(Fnv& h, Pool* pool) {
-    if (!pool) return h.add(-1);
-    const auto live = pool->getListOnLive();
-    h.add(static_cast<int>(live.size()));
-    for (const auto& piece : live) {
-        h.add(piece->getPosition());
-        h.add(piece->getVelocity());
-    }
+template <class Pool, class Write>
+void section(HashVisitor& v, Pool* pool, Write write) {
+    if (!pool) return v.absent();
+    write(v, pool->getListOnLive());
 }
 
 }  // namespace
@@ -140,35 +71,18 @@ uint64_t StateHash::compute() {
     GameScene* play = GameScene::getCurrent();
     if (!play) return 0;
     Fnv h;
-    runData(h);
-    scene(h, play);
-    panda(h, play->getPanda());
-    spawner(h, play->getSpawnHandler());
-    if (PoolEnemy* enemies = PoolEnemy::getInstance()) {
-        const auto live = enemies->getListOnLive();
-        h.add(static_cast<int>(live.size()));
-        for (const auto& enemy : live) {
-            h.add(enemy->getType());
-            h.add(enemy->getSide());
-            h.add(enemy->getPosition());
-            h.add(enemy->getVelocity());
-            h.add(enemy->getAcceleration());
-        }
-    }
-    if (PoolBulletEnemy* melons = PoolBulletEnemy::getInstance()) {
-        const auto live = melons->getListOnLive();
-        h.add(static_cast<int>(live.size()));
-        for (const auto& melon : live) {
-            h.add(melon->getPosition());
-            h.add(melon->getSpeed());
-            h.add(melon->getVelocityX());
-            h.add(melon->getVelocityY());
-            h.add(melon->getFlightTime());
-        }
-    }
-    scenery(h, PoolItem::getInstance());
-    scenery(h, PoolKNot::getInstance());
-    scenery(h, PoolLaundry::getInstance());
+    HashVisitor v(h);
+    StateFields::runData(v, *GameData::getInstance());
+    StateFields::playScene(v, *play);
+    StateFields::stalk(v, *play->getBambooLeft());
+    StateFields::stalk(v, *play->getBambooRight());
+    StateFields::panda(v, *play->getPanda());
+    StateFields::spawnDirector(v, *play->getSpawnHandler());
+    section(v, PoolEnemy::getInstance(), [](auto& w, const auto& live) { StateFields::enemies(w, live); });
+    section(v, PoolBulletEnemy::getInstance(), [](auto& w, const auto& live) { StateFields::watermelons(w, live); });
+    section(v, PoolItem::getInstance(), [](auto& w, const auto& live) { StateFields::scenery(w, live); });
+    section(v, PoolKNot::getInstance(), [](auto& w, const auto& live) { StateFields::scenery(w, live); });
+    section(v, PoolLaundry::getInstance(), [](auto& w, const auto& live) { StateFields::scenery(w, live); });
     h.add(static_cast<uint64_t>(Random::getDrawCount()));
     return h.get();
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/SoundManager.h"
 #include "game/app/UI.h"
+#include "game/spawn/EnemySprite.h"
 #include "game/sprites/AnimatedSprite.h"
 
 using namespace engine;
@@ -143,16 +144,16 @@ void HUD::showBonus(int kind, int count) {
     const int shown = std::clamp(count, 0, SLOTS);
     for (int i = 0; i < shown; ++i) {
         switch (kind) {
-            case KIND_BIRD:
+            case EnemySprite::KIND_BIRD:
                 // Showing first: hiding an animated sprite stops its animation.
                 birdIcons[i]->setVisible(true);
                 birdIcons[i]->animate(kBirdFrameTime, true);
                 break;
-            case KIND_FOX:
+            case EnemySprite::KIND_FOX:
                 squirrelIcons[i]->setVisible(true);
                 squirrelIcons[i]->animate(kSquirrelFrameTime, true);
                 break;
-            case KIND_WATERMELON:
+            case EnemySprite::KIND_WATERMELON:
                 watermelonIcons[i]->setVisible(true);
                 break;
             default:
@@ -168,9 +169,9 @@ bool HUD::isPauseEnabled() const { return pauseButton->isEnabled(); }
 int HUD::countShownIcons(int kind) const {
     int count = 0;
     for (int i = 0; i < SLOTS; ++i) {
-        const Node* icon = kind == KIND_BIRD ? static_cast<const Node*>(birdIcons[i])
-                           : kind == KIND_FOX ? static_cast<const Node*>(squirrelIcons[i])
-                           : kind == KIND_WATERMELON ? static_cast<const Node*>(watermelonIcons[i])
+        const Node* icon = kind == EnemySprite::KIND_BIRD ? static_cast<const Node*>(birdIcons[i])
+                           : kind == EnemySprite::KIND_FOX ? static_cast<const Node*>(squirrelIcons[i])
+                           : kind == EnemySprite::KIND_WATERMELON ? static_cast<const Node*>(watermelonIcons[i])
                                                       : nullptr;
         if (icon && icon->isVisible()) ++count;
     }

@@ -20,9 +20,6 @@ class AnimatedSprite;
 class HUD final {
 public:
     static constexpr int SLOTS = 3;
-    static constexpr int KIND_BIRD = 0;
-    static constexpr int KIND_FOX = 1;
-    static constexpr int KIND_WATERMELON = 6;
 
     // Builds an overlay on `parent` and makes it current; an earlier one is left alone.
     static HUD* newInstance(engine::Node* parent);

@@ -1,6 +1,7 @@
 #include "game/overlay/HighscoreFlag.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "game/app/SoundManager.h"
@@ -19,13 +20,7 @@ constexpr float kFireworkHeight = 300;
 }  // namespace
 
 HighscoreFlag* HighscoreFlag::create() {
-    auto* flag = new HighscoreFlag();
-    if (!flag->init()) {
-        delete flag;
-        return nullptr;
-    }
-    flag->autorelease();
-    return flag;
+    return engine::created(new HighscoreFlag());
 }
 
 bool HighscoreFlag::init() {

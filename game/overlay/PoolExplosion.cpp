@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
+#include "game/spawn/EnemySprite.h"
 #include "game/sprites/RSprite.h"
 
 using namespace engine;
@@ -30,12 +31,11 @@ constexpr FragmentKind kFragments[] = {
 constexpr FragmentKind kWatermelonFragments{"pts_bullet1.png", "pts_bullet2.png", 250};
 // Snakes and anything unknown.
 constexpr FragmentKind kWallFragments{"pts_wall1.png", "pts_wall2.png", 250};
-constexpr int kWatermelonKind = 6;
 constexpr int kHighScoreKinds = 5;
 
 const FragmentKind& fragmentsOf(int kind) {
     if (kind >= 0 && kind < static_cast<int>(std::size(kFragments))) return kFragments[kind];
-    return kind == kWatermelonKind ? kWatermelonFragments : kWallFragments;
+    return kind == EnemySprite::KIND_WATERMELON ? kWatermelonFragments : kWallFragments;
 }
 
 constexpr const char* kShieldFrame = "pts_shield.png";
@@ -90,9 +90,9 @@ float PoolExplosion::getFragmentSpeed(int kind) { return fragmentsOf(kind).speed
 
 const char* PoolExplosion::getTrailFrame(int kind) {
     switch (kind) {
-        case 0: return "pts_bird1.png";
-        case 1: return "pts_fox2.png";
-        case kWatermelonKind: return "pts_bullet2.png";
+        case EnemySprite::KIND_BIRD: return "pts_bird1.png";
+        case EnemySprite::KIND_FOX: return "pts_fox2.png";
+        case EnemySprite::KIND_WATERMELON: return "pts_bullet2.png";
         default: return nullptr;
     }
 }
@@ -116,10 +116,10 @@ void PoolExplosion::createExplosionHighScore(float x, float y) {
 namespace {
 
 // One fragment of a ring burst; draws angle, distance, spin and life in that order.
-void ringFragment(Node* parent, const std::string& frame, double x, double y, int i, double step,
-                  double speed) {
+void ringFragment(Node* parent, PoolExplosion::Effect effect, const std::string& frame, double x, double y,
+                  int i, double step, double speed) {
     RSprite* piece = RSprite::createWithSpriteFrameName(frame);
-    parent->addChild(piece);
+    parent->addChild(piece, 0, static_cast<int>(effect));
     const double a = (step * i + step / 2 + step / 2 * Random::next()) * kDegreesToRadians;
     const double d = kRingDistance + kRingDistanceSpread * Random::next();
     const double spin = 360 * Random::next();
@@ -137,12 +137,12 @@ void ringFragment(Node* parent, const std::string& frame, double x, double y, in
 void PoolExplosion::createExplosion(float x, float y, bool large, const std::string& frame, float speed) {
     if (!parent) return;
     const int n = large ? LARGE_BURST : SMALL_BURST;
-    for (int i = 0; i < n; ++i) ringFragment(parent, frame, x, y, i, kRingStep, speed);
+    for (int i = 0; i < n; ++i) ringFragment(parent, Effect::Burst, frame, x, y, i, kRingStep, speed);
 }
 
 void PoolExplosion::createExplosionShield(float x, float y) {
     if (!parent) return;
-    for (int i = 0; i < SHIELD_BURST; ++i) ringFragment(parent, kShieldFrame, x, y, i, kShieldStep, kShieldSpeed);
+    for (int i = 0; i < SHIELD_BURST; ++i) ringFragment(parent, Effect::ShieldBurst, kShieldFrame, x, y, i, kShieldStep, kShieldSpeed);
 }
 
 void PoolExplosion::createTrail(int kind, int level, float x, float y) {
@@ -154,7 +154,7 @@ void PoolExplosion::createTrail(int kind, int level, float x, float y) {
     const char* frame = getTrailFrame(kind);
     if (!frame || !parent) return;
     RSprite* piece = RSprite::createWithSpriteFrameName(frame);
-    parent->addChild(piece);
+    parent->addChild(piece, 0, static_cast<int>(Effect::Trail));
     const TrailProfile& p = *profile;
     const double a = (p.angleMin + (p.angleMax - p.angleMin) * Random::next()) * kDegreesToRadians;
     const double d = kTrailDistance + kTrailDistanceSpread * Random::next();
@@ -175,3 +175,10 @@ void PoolExplosion::free(Sprite* sprite) {
 }
 
 size_t PoolExplosion::getLiveCount() const { return parent ? parent->getChildrenCount() : 0; }
+
+size_t PoolExplosion::getLiveCount(Effect effect) const {
+    if (!parent) return 0;
+    size_t n = 0;
+    for (const auto& child : parent->getChildren()) n += child->getTag() == static_cast<int>(effect) ? 1 : 0;
+    return n;
+}

@@ -16,6 +16,8 @@ public:
     static constexpr int SMALL_BURST = 15;
     static constexpr int LARGE_BURST = 40;
     static constexpr int SHIELD_BURST = 20;
+    // What shed a fragment (its tag), so that readers can tell a burst from a trail.
+    enum class Effect { Burst = 1, ShieldBurst = 2, Trail = 3 };
 
     static PoolExplosion* newInstance(engine::Node* parent);
     static PoolExplosion* getInstance();
@@ -46,6 +48,7 @@ public:
     engine::Node* getParent() const { return parent; }
     // Fragments still flying (every child of the parent is one).
     size_t getLiveCount() const;
+    size_t getLiveCount(Effect effect) const;
 
 private:
     void burst(float x, float y, bool large, int kind);

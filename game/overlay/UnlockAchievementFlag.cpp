@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "game/app/SoundManager.h"
 #include "game/missions/Achievement.h"
@@ -22,13 +23,7 @@ constexpr float kRestBelowTop = 70;
 }  // namespace
 
 UnlockAchievementFlag* UnlockAchievementFlag::create() {
-    auto* flag = new UnlockAchievementFlag();
-    if (!flag->init()) {
-        delete flag;
-        return nullptr;
-    }
-    flag->autorelease();
-    return flag;
+    return engine::created(new UnlockAchievementFlag());
 }
 
 bool UnlockAchievementFlag::init() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -18,6 +19,7 @@
 #include "game/play/GameData.h"
 #include "game/spawn/EnemySprite.h"
 #include "game/spawn/ItemSprite.h"
+#include "game/spawn/OrangutanSprite.h"
 #include "game/spawn/PoolBulletEnemy.h"
 #include "game/spawn/PoolEnemy.h"
 #include "game/spawn/PoolItem.h"
@@ -74,13 +76,7 @@ constexpr int kAnyKillMissions[] = {18, 23, 27};
 }  // namespace
 
 PandaSprite* PandaSprite::create() {
-    auto* panda = new PandaSprite();
-    if (!panda->init()) {
-        delete panda;
-        return nullptr;
-    }
-    panda->autorelease();
-    return panda;
+    return engine::created(new PandaSprite());
 }
 
 PandaSprite::~PandaSprite() = default;
@@ -493,8 +489,8 @@ void PandaSprite::onExit() {
     unscheduleUpdate();
 }
 
-Rect PandaSprite::getCollisionBox(int forState) const {
-    const float x = getPositionX(), y = getPositionY();
+Rect PandaSprite::collisionBoxAt(int forState, Vec2 position) {
+    const float x = position.x, y = position.y;
     auto box = [&](float left, float right, float bottom, float top) {
         return Rect(x + left, y + bottom, right - left, top - bottom);
     };
@@ -589,12 +585,17 @@ void PandaSprite::killMissions(int kind) {
         for (int id : ids) missions->increaseProgress(id, 1);
     };
     switch (kind) {
-        case 0: feed(kBirdMissions); break;
-        case 1: feed(kFoxMissions); break;
-        case 6: feed(kMelonMissions); break;
+        case EnemySprite::KIND_BIRD: feed(kBirdMissions); break;
+        case EnemySprite::KIND_FOX: feed(kFoxMissions); break;
+        case EnemySprite::KIND_WATERMELON: feed(kMelonMissions); break;
         default: feed(kOtherMissions); break;
     }
     feed(kAnyKillMissions);
+}
+
+void PandaSprite::countKill(int kind, bool kong) {
+    killMissions(kind);
+    if (onKill) onKill(kind, kong);
 }
 
 void PandaSprite::announceKill(float x, float y, int points) {
@@ -618,13 +619,15 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
     GameData* data = GameData::getInstance();
     PoolExplosion* bursts = PoolExplosion::getInstance();
     const int kind = enemy->getType();
+    const auto* orangutan = dynamic_cast<const OrangutanSprite*>(enemy);
+    const bool kong = orangutan && orangutan->getKong();  // read now: a kill may destroy the enemy
     const int points = enemy->getScore();
     const Vec2 centre = centreOf(enemy);
     const bool bonus = walkState == STATE_GHOST || walkState == STATE_SAVAGE || walkState == STATE_STORM;
     if (bonus) {
         if (bursts) bursts->obtainKill(centre.x, centre.y, kind);
         data->increaseScore(static_cast<float>(points));
-        killMissions(kind);
+        countKill(kind, kong);
         enemy->getKilled(true);
     } else if (walkState == STATE_CLIMB) {
         if (!isProtected()) {
@@ -637,9 +640,9 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
         setEnableShield(false);
         data->increaseScore(static_cast<float>(points));
         enemy->getKilled(true);
-        killMissions(kind);
+        countKill(kind, kong);
     } else if (walkState == STATE_LEAP_LEFTWARD || walkState == STATE_LEAP_RIGHTWARD) {
-        if (kind == 0 || kind == 1) {
+        if (kind == EnemySprite::KIND_BIRD || kind == EnemySprite::KIND_FOX) {
             data->increaseScore(static_cast<float>(points));
             const int streak = onCheckBonus ? onCheckBonus(kind) : 0;
             if (bursts) {
@@ -652,7 +655,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
             ++killsThisLeap;
             announceKill(centre.x, centre.y, points);
             enemy->getKilled(true);
-            killMissions(kind);
+            countKill(kind, kong);
         } else {
             // The extra life just used makes the panda untouchable for the rest of the walk.
             if (recovering) return true;
@@ -668,7 +671,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
             enemy->getKilled(true);
             ++killsThisLeap;
             announceKill(centre.x, centre.y, points);
-            killMissions(kind);
+            countKill(kind, kong);
         }
     } else {
         return false;
@@ -684,7 +687,7 @@ bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const
     const bool bonus = walkState == STATE_GHOST || walkState == STATE_SAVAGE || walkState == STATE_STORM;
     if (bonus) {
         data->increaseScore(static_cast<float>(points));
-        killMissions(6);
+        countKill(EnemySprite::KIND_WATERMELON, false);
         melon->getKilled(1);
     } else if (walkState == STATE_CLIMB) {
         if (!isProtected()) {
@@ -695,14 +698,14 @@ bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const
         if (onCheckBonus) onCheckBonus(-1);
         setEnableShield(false);
         data->increaseScore(static_cast<float>(points));
-        killMissions(6);
+        countKill(EnemySprite::KIND_WATERMELON, false);
         melon->getKilled(0);
     } else if (walkState == STATE_LEAP_LEFTWARD || walkState == STATE_LEAP_RIGHTWARD) {
-        if (onCheckBonus) onCheckBonus(6);
+        if (onCheckBonus) onCheckBonus(EnemySprite::KIND_WATERMELON);
         data->increaseScore(static_cast<float>(points));
         ++killsThisLeap;
         announceKill(getPositionX(), getPositionY(), points);
-        killMissions(6);
+        countKill(EnemySprite::KIND_WATERMELON, false);
         melon->getKilled(1);
     } else {
         return false;
@@ -720,6 +723,7 @@ void PandaSprite::handleItem(ItemSprite* item, const Rect& box) {
     if (PoolExplosion* bursts = PoolExplosion::getInstance()) bursts->obtainShield(centre.x, centre.y);
     GameData::getInstance()->increaseScore(static_cast<float>(points));
     if (PoolTextAlert* alerts = PoolTextAlert::getInstance()) alerts->obtain(points, centre.x, centre.y, 0);
+    if (onPack) onPack();
     item->getKilled();
 }
 

@@ -42,6 +42,12 @@ public:
     virtual void setOnCheckBonus(const std::function<int(int)>& f) { onCheckBonus = f; }
     virtual std::function<void(int)> getOnGameOver() const { return onGameOver; }
     virtual void setOnGameOver(const std::function<void(int)>& f) { onGameOver = f; }
+    // Told of every kill the panda makes, where the game counts it (the season's clearing and
+    // objects leaving the screen are not kills): the kind (EnemySprite::Kind) and whether it was
+    // a kong. And of every shield pack picked up.
+    using KillListener = std::function<void(int kind, bool kong)>;
+    void setOnKill(KillListener f) { onKill = std::move(f); }
+    void setOnPack(std::function<void()> f) { onPack = std::move(f); }
 
     void setState(int code);
     int getState() const { return state; }
@@ -60,7 +66,10 @@ public:
     void update(float dt) override;
 
     // The hit box for a state at the panda's position.
-    engine::Rect getCollisionBox(int forState) const;
+    engine::Rect getCollisionBox(int forState) const { return collisionBoxAt(forState, getPosition()); }
+    // The hit box for a state with the panda at `position` (none for the falls), in the space
+    // the panda and the enemies share.
+    static engine::Rect collisionBoxAt(int forState, engine::Vec2 position);
 
     bool isOnLeftStalk() const { return onLeftStalk; }
     bool isShieldOn() const { return shieldOn; }
@@ -108,6 +117,7 @@ private:
     void useProtection();
     void advanceMissions(std::initializer_list<int> ids);
     void killMissions(int kind);
+    void countKill(int kind, bool kong);
     void announceKill(float x, float y, int points);
     void startFallFromHit(int code);
     void collide(int walkState);
@@ -118,6 +128,8 @@ private:
     std::function<void(int)> onChangeSpeedGame;
     std::function<int(int)> onCheckBonus;
     std::function<void(int)> onGameOver;
+    KillListener onKill;
+    std::function<void()> onPack;
     AnimatedSprite* climbSprite = nullptr;
     AnimatedSprite* fallSprite = nullptr;
     AnimatedSprite* jumpSprite = nullptr;

@@ -18,10 +18,16 @@ int clampScore(double points) {
 }
 }  // namespace
 
+namespace {
+GameData* gInstance = nullptr;  // never destroyed
+}  // namespace
+
 GameData* GameData::getInstance() {
-    static GameData* instance = new GameData();  // never destroyed
-    return instance;
+    if (!gInstance) gInstance = new GameData();
+    return gInstance;
 }
+
+GameData* GameData::peekInstance() { return gInstance; }
 
 GameData::GameData() : myAchievement(std::make_unique<MyAchievement>()) { resetData(); }
 
@@ -61,7 +67,7 @@ bool GameData::increaseDistance(float dt) {
     // In float as ever (replays depend on every rounding); clamped before it can overflow. The
     // multiplier is at most 30, so base * bonusHs stays far inside an int.
     const int base = clampScore(timeElapsed * static_cast<float>(speedGame) / 60.0f);
-    distanceScore = clampScore(base + (base * bonusHs) / 10);
+    distanceScore = clampScore(withMultiplier(base));
     return reportTotal();
 }
 
@@ -84,13 +90,13 @@ bool GameData::reportTotal() {
 }
 
 int GameData::getScoreDoubleKill() {
-    const int points = 40 + (bonusHs * 40) / 10;
+    const int points = withMultiplier(40);
     increaseScore(static_cast<float>(points));
     return points;
 }
 
 int GameData::getScoreTripleKill() {
-    const int points = 60 + (bonusHs * 60) / 10;
+    const int points = withMultiplier(60);
     increaseScore(static_cast<float>(points));
     return points;
 }

@@ -20,6 +20,9 @@ public:
     static constexpr int MAX_SCORE = 9'999'999;
 
     static GameData* getInstance();
+    // The run data if anything has made it yet, or none; never makes it (making it reads the
+    // store and builds the mission ladder, which a reader such as the driver's dump must not do).
+    static GameData* peekInstance();
 
     void resetData();
     float getSpeedGame() const { return static_cast<float>(speedGame); }
@@ -37,6 +40,9 @@ public:
     int getScoreDoubleKill();
     int getScoreTripleKill();
     int getBonusHs() const { return bonusHs; }
+    // Points raised by the mission multiplier: 10 % of the base per completed mission, in whole
+    // points. Every score of the run goes through it.
+    int withMultiplier(int basePoints) const { return basePoints + (basePoints * bonusHs) / 10; }
 
     int increaseEnemyKill(int kind);
     void resetKillEnemy();

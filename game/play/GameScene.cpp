@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/SoundManager.h"
-#include "game/autoplay/RunRecorder.h"
 #include "game/dialogs/GameOverScene.h"
 #include "game/dialogs/HelpScene.h"
 #include "game/dialogs/PauseScene.h"
@@ -23,6 +23,7 @@
 #include "game/panda/PandaSprite.h"
 #include "game/play/BambooParallax.h"
 #include "game/play/GameData.h"
+#include "game/play/RunListener.h"
 #include "game/play/Weather.h"
 #include "game/spawn/EnemySprite.h"
 #include "game/spawn/ItemSprite.h"
@@ -43,6 +44,7 @@ namespace {
 
 GameScene* gCurrent = nullptr;
 bool gFirstPlay = true;
+RunListener* gRunListener = nullptr;
 
 // Action tags of what the play scene runs on itself.
 constexpr int kPausePendingTag = 1;
@@ -93,23 +95,19 @@ Scene* GameScene::createScene() {
 }
 
 GameScene* GameScene::create() {
-    auto* scene = new GameScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::created(new GameScene());
 }
 
 GameScene* GameScene::getCurrent() { return gCurrent; }
+void GameScene::setRunListener(RunListener* listener) { gRunListener = listener; }
+
 bool GameScene::isFirstPlay() { return gFirstPlay; }
 void GameScene::setFirstPlay(bool first) { gFirstPlay = first; }
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
     // Replays: the run's seed goes into the random source before anything draws from it.
-    RunRecorder::getInstance()->beginRun(this);
+    if (gRunListener) gRunListener->beginRun(this);
     setName("GameScene");
     gCurrent = this;
     const Size visible = Stage::getInstance()->getVisibleSize();
@@ -139,6 +137,12 @@ bool GameScene::init() {
     panda->setOnChangeSpeedGame([this](int speed) { onChangeSpeedGame(speed); });
     panda->setOnCheckBonus([this](int kind) { return onCheckBonus(kind); });
     panda->setOnGameOver([this](int reason) { onGameOver(reason); });
+    panda->setOnKill([this](int kind, bool kong) {
+        if (gRunListener) gRunListener->onKill(this, kind, kong);
+    });
+    panda->setOnPack([this] {
+        if (gRunListener) gRunListener->onPack(this);
+    });
 
     flashLayer = ColorLayer::create(Color4B{255, 255, 255, 255});
     addChild(flashLayer, 15);
@@ -158,7 +162,7 @@ bool GameScene::init() {
 
     spawnHandler = SpawnHandler::create();
     addChild(spawnHandler);
-    spawnHandler->setState(3);
+    spawnHandler->setState(SpawnHandler::State::Spawning);
     spawnHandler->setOnGameStageChanged([this](int level) { onGameStageChanged(level); });
 
     Sprite* foreground = Sprite::create("foreground.png");
@@ -212,7 +216,7 @@ bool GameScene::init() {
 }
 
 GameScene::~GameScene() {
-    RunRecorder::getInstance()->endRun(this);  // replays: a run left before its end
+    if (gRunListener) gRunListener->endRun(this);  // replays: a run left before its end
     PoolEnemy::deleteInstance();
     PoolBulletEnemy::deleteInstance();
     PoolExplosion::deleteInstance();
@@ -249,7 +253,7 @@ void GameScene::onEnter() {
 void GameScene::onExit() {
     Layer::onExit();
     // Replays: coming back reorders the frame's steps, so a replay covers the scene here too.
-    RunRecorder::getInstance()->onSuspend(this);
+    if (gRunListener) gRunListener->onSuspend(this);
     unscheduleUpdate();
     if (touchListener) {
         TouchDispatcher::getInstance()->removeListener(touchListener);
@@ -260,7 +264,7 @@ void GameScene::onExit() {
 
 bool GameScene::onTouchBegan(Touch* touch) {
     // Replays: the tap is recorded with its frame (and a live finger is ignored during one).
-    if (!RunRecorder::getInstance()->acceptTap(touch)) return true;
+    if (gRunListener && !gRunListener->acceptTap(this, touch)) return true;
     panda->jump();
     return true;
 }
@@ -294,7 +298,7 @@ void GameScene::update(float dt) {
     } else {
         scheduler->setTimeScale(timeScale);
     }
-    RunRecorder::getInstance()->onFrame(this);  // replays: counts the run's frames
+    if (gRunListener) gRunListener->onFrame(this);  // replays: counts the run's frames
 }
 
 void GameScene::setSlowMotion(bool on) {
@@ -313,7 +317,7 @@ void GameScene::onChangeSpeedGame(int speed) { setFastMotion(speed == FAST_SPEED
 
 int GameScene::onCheckBonus(int kind) {
     HUD* hud = HUD::getInstance();
-    if (kind == 0 || kind == 1 || kind == 6) {
+    if (kind == EnemySprite::KIND_BIRD || kind == EnemySprite::KIND_FOX || kind == EnemySprite::KIND_WATERMELON) {
         const int n = gameData->increaseEnemyKill(kind);
         panda->setEnableParticle(true, kind, n);
         if (hud) hud->showBonus(kind, n);
@@ -351,13 +355,13 @@ void GameScene::show(Achievement* achievement) {
 
 void GameScene::onGameOver(int reason) {
     if (reason != 0) {
-        RunRecorder::getInstance()->onGameOver(this);  // replays: the run's end
+        if (gRunListener) gRunListener->onGameOver(this);  // replays: the run's end
         Stage::getInstance()->pushScene(GameOverScene::createScene(this));
         return;
     }
     running = false;
     if (HUD* hud = HUD::getInstance()) hud->setEnable(false);
-    spawnHandler->setState(0);
+    spawnHandler->setState(SpawnHandler::State::Stopped);
     const float v = -gameData->setVelocityWhenFall();
     bambooLeft->setVelocity(v);
     bambooRight->setVelocity(v);
@@ -381,12 +385,12 @@ void GameScene::onGameOver(int reason) {
 void GameScene::onGetHighscore() {
     if (!highscoreFlag->show()) return;
     highscoreFlag->setVelocityY(-gameData->getSpeedGame());
-    spawnHandler->setState(0);
+    spawnHandler->setState(SpawnHandler::State::Stopped);
     clearAllObstacts();
     auto* end = Sequence::create({DelayTime::create(kHighscorePause), CallFunc::create([this] {
                                       highscoreFlag->fadeToHide();
                                       setSlowMotion(false);
-                                      if (running) spawnHandler->setState(3);
+                                      if (running) spawnHandler->setState(SpawnHandler::State::Spawning);
                                   })});
     end->setTag(kHighscorePauseTag);
     runAction(end);
@@ -480,7 +484,7 @@ void GameScene::clearAllObstacts() {
         for (auto it = live.rbegin(); it != live.rend(); ++it) {
             WatermelonSprite* melon = it->get();
             const Rect box = melon->getBoundingBox();
-            if (bursts) bursts->obtainKill(box.getMidX(), box.getMidY(), 6);
+            if (bursts) bursts->obtainKill(box.getMidX(), box.getMidY(), EnemySprite::KIND_WATERMELON);
             melon->getKilled(1);
         }
     }

@@ -11,6 +11,7 @@ class GameData;
 class HighscoreFlag;
 class PandaSprite;
 class RSprite;
+class RunListener;
 class SpawnHandler;
 class UnlockAchievementFlag;
 class Weather;
@@ -36,6 +37,9 @@ public:
     // Whether the process has not yet shown a play scene (the first one opens the help).
     static bool isFirstPlay();
     static void setFirstPlay(bool first);
+    // Who is told of every run's beginning, taps, frames, suspensions, kills, end (the run
+    // recorder; none: nobody). Set once for the process, before the first play scene.
+    static void setRunListener(RunListener* listener);
 
     void onEnter() override;
     void onExit() override;

@@ -1,5 +1,6 @@
 #include "game/play/Weather.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -13,13 +14,7 @@ int drawCount(int base, int spread) { return base + static_cast<int>(spread * Ra
 }  // namespace
 
 Weather* Weather::create() {
-    auto* weather = new Weather();
-    if (!weather->init()) {
-        delete weather;
-        return nullptr;
-    }
-    weather->autorelease();
-    return weather;
+    return engine::created(new Weather());
 }
 
 bool Weather::init() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "game/play/GameData.h"
@@ -23,13 +24,7 @@ constexpr ScaleRange kScale[3] = {{0.25f, 0.35f}, {0.3f, 0.4f}, {0.6f, 0.4f}};
 }  // namespace
 
 WeatherItem* WeatherItem::create() {
-    auto* item = new WeatherItem();
-    if (!item->init()) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::created(new WeatherItem());
 }
 
 bool WeatherItem::init() { return Sprite::init(); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 
 using namespace engine;
@@ -18,13 +19,7 @@ EnemySprite::FrameCache gBirdFrames;
 }  // namespace
 
 BirdSprite* BirdSprite::create() {
-    auto* bird = new BirdSprite();
-    if (!bird->init()) {
-        bird->release();
-        return nullptr;
-    }
-    bird->autorelease();
-    return bird;
+    return engine::created(new BirdSprite());
 }
 
 bool BirdSprite::init() {

@@ -1,5 +1,6 @@
 #include "game/spawn/EggSprite.h"
 
+#include "engine/core/Create.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {
@@ -22,13 +23,7 @@ AnimatedSprite::FrameList gEggFrames;
 }  // namespace
 
 EggSprite* EggSprite::create(int season) {
-    auto* egg = new EggSprite();
-    if (!egg->init(season)) {
-        egg->release();
-        return nullptr;
-    }
-    egg->autorelease();
-    return egg;
+    return engine::created(new EggSprite(), [&](EggSprite* egg) { return egg->init(season); });
 }
 
 bool EggSprite::init(int season) {

@@ -38,7 +38,7 @@ bool EnemySprite::init(int kind, int baseScore, const FrameList& frameList) {
     return true;
 }
 
-int EnemySprite::getScore() const { return score + (score * GameData::getInstance()->getBonusHs()) / 10; }
+int EnemySprite::getScore() const { return GameData::getInstance()->withMultiplier(score); }
 
 void EnemySprite::setSide(int newSide) {
     if (newSide == 0) {
@@ -65,18 +65,12 @@ void EnemySprite::setRectCollision(float left, float top, float width, float hei
     collisionRect = Rect(left, -top - height, width, height);
 }
 
-bool EnemySprite::checkCollision(const Rect& box) const {
-    const Vec2& p = getPosition();
-    const Rect own(p.x + collisionRect.origin.x, p.y + collisionRect.origin.y, collisionRect.size.width,
-                   collisionRect.size.height);
-    return own.intersectsRect(box);
-}
+bool EnemySprite::checkCollision(const Rect& box) const { return getCollisionRect().intersectsRect(box); }
 
 Rect EnemySprite::getCollisionRect() const {
     const Vec2& p = getPosition();
-    const Rect own(p.x + collisionRect.origin.x, p.y + collisionRect.origin.y, collisionRect.size.width,
-                   collisionRect.size.height);
-    return _parent ? _parent->getNodeToWorldTransform().applyToRect(own) : own;
+    return Rect(p.x + collisionRect.origin.x, p.y + collisionRect.origin.y, collisionRect.size.width,
+                collisionRect.size.height);
 }
 
 void EnemySprite::getKilled(bool showPoints) {

@@ -11,15 +11,20 @@
 
 // Base of every enemy that climbs, flies or falls at the panda. The anchor is the top-left
 // corner, so the position is the picture's top-left corner; the hit box is measured from it.
-// Kind codes: 0 bird, 1 fox, 2 monkey, 3 orangutan (and kong), 4 egg, 5 snake.
 class EnemySprite : public AnimatedSprite {
 public:
-    static constexpr int KIND_BIRD = 0;
-    static constexpr int KIND_FOX = 1;
-    static constexpr int KIND_MONKEY = 2;
-    static constexpr int KIND_ORANGUTAN = 3;
-    static constexpr int KIND_EGG = 4;
-    static constexpr int KIND_SNAKE = 5;
+    // What the panda meets, by kind: the codes the streak, the bursts and trails, the HUD's
+    // icons, the missions and the run's statistics count with. A watermelon is thrown, not
+    // spawned, and is no enemy sprite, but has a kind of its own.
+    enum Kind : int {
+        KIND_BIRD = 0,
+        KIND_FOX = 1,
+        KIND_MONKEY = 2,
+        KIND_ORANGUTAN = 3,  // and the kong
+        KIND_EGG = 4,
+        KIND_SNAKE = 5,
+        KIND_WATERMELON = 6,
+    };
     // Off-screen margins past which an enemy is gone: 100 at the sides and the top, a whole
     // screen height below the bottom.
     static constexpr float SIDE_MARGIN = 100;
@@ -54,7 +59,7 @@ public:
     // right and `height` downward. Not mirrored on the right side.
     void setRectCollision(float left, float top, float width, float height);
     bool checkCollision(const engine::Rect& box) const;
-    // The hit box in world coordinates.
+    // The hit box in the parent's space (the objects layer), where the panda's box is tested.
     engine::Rect getCollisionRect() const;
 
     // The enemy's death: kill count, sound, optional points pop-up, back to the pool. The

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "game/play/GameData.h"
 
@@ -18,13 +19,7 @@ float dashSpeed() { return std::fabs(GameData::getInstance()->getVelocityXMaxAtT
 }  // namespace
 
 FoxSprite* FoxSprite::create() {
-    auto* fox = new FoxSprite();
-    if (!fox->init()) {
-        fox->release();
-        return nullptr;
-    }
-    fox->autorelease();
-    return fox;
+    return engine::created(new FoxSprite());
 }
 
 bool FoxSprite::init() {

@@ -1,5 +1,6 @@
 #include "game/spawn/ItemSprite.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/play/GameData.h"
@@ -8,13 +9,7 @@
 using namespace engine;
 
 ItemSprite* ItemSprite::create() {
-    auto* item = new ItemSprite();
-    if (!item->init()) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::created(new ItemSprite());
 }
 
 bool ItemSprite::init() {
@@ -49,7 +44,7 @@ void ItemSprite::setPositionFollowBottomRight() {
     setPosition(rightX - size.width, Stage::getInstance()->getVisibleSize().height + size.height);
 }
 
-int ItemSprite::getScore() const { return BASE_SCORE + (BASE_SCORE * GameData::getInstance()->getBonusHs()) / 10; }
+int ItemSprite::getScore() const { return GameData::getInstance()->withMultiplier(BASE_SCORE); }
 
 void ItemSprite::getKilled() {
     RefPtr<ItemSprite> self(this);  // the pool may hold the last reference

@@ -1,5 +1,6 @@
 #include "game/spawn/MonkeySprite.h"
 
+#include "engine/core/Create.h"
 #include "game/app/SoundManager.h"
 #include "game/play/GameData.h"
 #include "game/spawn/PoolBulletEnemy.h"
@@ -20,13 +21,7 @@ constexpr float kParkedY = 10000;
 }  // namespace
 
 MonkeySprite* MonkeySprite::create() {
-    auto* monkey = new MonkeySprite();
-    if (!monkey->init()) {
-        monkey->release();
-        return nullptr;
-    }
-    monkey->autorelease();
-    return monkey;
+    return engine::created(new MonkeySprite());
 }
 
 bool MonkeySprite::init() {

@@ -1,5 +1,7 @@
 #include "game/spawn/OrangutanSprite.h"
 
+#include "engine/core/Create.h"
+
 using namespace engine;
 
 namespace {
@@ -10,23 +12,11 @@ const std::vector<int> kKongIndexes = {0, 1, 2, 3, 4, 5, 6, 7};
 }  // namespace
 
 OrangutanSprite* OrangutanSprite::create() {
-    auto* orangutan = new OrangutanSprite();
-    if (!orangutan->init()) {
-        orangutan->release();
-        return nullptr;
-    }
-    orangutan->autorelease();
-    return orangutan;
+    return engine::created(new OrangutanSprite());
 }
 
 OrangutanSprite* OrangutanSprite::createKong() {
-    auto* kong = new OrangutanSprite();
-    if (!kong->initKong()) {
-        kong->release();
-        return nullptr;
-    }
-    kong->autorelease();
-    return kong;
+    return engine::created(new OrangutanSprite(), [&](OrangutanSprite* kong) { return kong->initKong(); });
 }
 
 bool OrangutanSprite::init() {

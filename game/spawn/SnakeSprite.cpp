@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Create.h"
+
 namespace {
 
 struct SnakeArt {
@@ -30,13 +32,7 @@ EnemySprite::FrameCache gSnakeFrames[4];
 }  // namespace
 
 SnakeSprite* SnakeSprite::create(int season) {
-    auto* snake = new SnakeSprite();
-    if (!snake->init(season)) {
-        snake->release();
-        return nullptr;
-    }
-    snake->autorelease();
-    return snake;
+    return engine::created(new SnakeSprite(), [&](SnakeSprite* snake) { return snake->init(season); });
 }
 
 bool SnakeSprite::init(int season) {

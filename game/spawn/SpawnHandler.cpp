@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "game/play/GameData.h"
@@ -55,13 +56,7 @@ constexpr float kFoxFeet = 0.8f;            // of the fox's height above the lin
 }  // namespace
 
 SpawnHandler* SpawnHandler::create() {
-    auto* handler = new SpawnHandler();
-    if (!handler->init()) {
-        handler->release();
-        return nullptr;
-    }
-    handler->autorelease();
-    return handler;
+    return engine::created(new SpawnHandler());
 }
 
 bool SpawnHandler::init() {
@@ -137,9 +132,9 @@ int SpawnHandler::getTypeEnemySpawn() {
     if (data->getCountEnemyKill() == 2 && roll() < kStreakOfferChance) {
         // Offer a third of the streak's kind; watermelons come from monkeys.
         switch (data->getIdEnemyKillCurrent()) {
-            case 0: return CODE_BIRD;
-            case 1: return CODE_FOX;
-            case 6: return CODE_MONKEY;
+            case EnemySprite::KIND_BIRD: return CODE_BIRD;
+            case EnemySprite::KIND_FOX: return CODE_FOX;
+            case EnemySprite::KIND_WATERMELON: return CODE_MONKEY;
             default: break;
         }
     }
@@ -261,7 +256,7 @@ void SpawnHandler::changeSeason(int season) {
 }
 
 void SpawnHandler::update(float dt) {
-    if (state != STATE_SPAWNING) return;
+    if (state != State::Spawning) return;
     levelTimer += dt;
     spawnTimer += dt;
     knotTimerLeft += dt;

@@ -26,7 +26,9 @@ public:
     static constexpr int CODE_ORANGUTAN = 6;
     static constexpr int CODE_SNAKE = 7;
     static constexpr int CODE_COUNT = 8;
-    static constexpr int STATE_SPAWNING = 3;
+    // Stopped: nothing comes down and no timer runs (the spawner is off for the best-score pause
+    // and after a fall). The numbers are the ones the dump and the state hash show.
+    enum class State { Stopped = 0, Spawning = 3 };
     static constexpr float LEVEL_INTERVAL = 2.0f;
     // Every delay reaches its minimum after this many level-ups.
     static constexpr int LEVELS_TO_MINIMUM = 120;
@@ -40,8 +42,8 @@ public:
     static SpawnHandler* create();
     bool init() override;
 
-    void setState(int newState) { state = newState; }
-    int getState() const { return state; }
+    void setState(State newState) { state = newState; }
+    State getState() const { return state; }
     std::function<void(int)> getOnGameStageChanged() const { return onGameStageChanged; }
     void setOnGameStageChanged(const std::function<void(int)>& listener) { onGameStageChanged = listener; }
 
@@ -110,7 +112,7 @@ private:
     float closeDelay(int code);
     int pick(std::initializer_list<int> codes);
 
-    int state = 0;
+    State state = State::Stopped;
     float speed = 0;
     float spawnTimer = 0;
     float levelTimer = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Create.h"
 #include "engine/core/Stage.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/SoundManager.h"
@@ -14,13 +15,7 @@
 using namespace engine;
 
 WatermelonSprite* WatermelonSprite::create() {
-    auto* melon = new WatermelonSprite();
-    if (!melon->init()) {
-        melon->release();
-        return nullptr;
-    }
-    melon->autorelease();
-    return melon;
+    return engine::created(new WatermelonSprite());
 }
 
 bool WatermelonSprite::init() {
@@ -48,7 +43,7 @@ void WatermelonSprite::releaseSefl(float x, float y, float launchSpeed, float an
     setRotation(0);
 }
 
-int WatermelonSprite::getScore() const { return score + (score * GameData::getInstance()->getBonusHs()) / 10; }
+int WatermelonSprite::getScore() const { return GameData::getInstance()->withMultiplier(score); }
 
 void WatermelonSprite::getKilled(int mode) {
     RefPtr<WatermelonSprite> self(this);  // the pool may hold the last reference

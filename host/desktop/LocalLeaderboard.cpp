@@ -52,7 +52,14 @@ void LocalLeaderboard::save(const std::vector<Entry>& entries) {
     }
 }
 
+namespace {
+int gFixedToday = 0;
+}  // namespace
+
+void LocalLeaderboard::setToday(int date) { gFixedToday = date; }
+
 int LocalLeaderboard::today() {
+    if (gFixedToday > 0) return gFixedToday;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local)) return 0;

@@ -23,7 +23,10 @@ public:
     // best again each time the leaderboard opens), or below every entry of a full list.
     static bool submit(int score, int date);
 
+    // The local day, or the day set by setToday (a headless run must not depend on the clock).
     static int today();
+    // 0 goes back to the clock.
+    static void setToday(int date);
     static std::string formatDate(int date);  // "2024-05-01"
 
     static std::string scoreKey(int rank);

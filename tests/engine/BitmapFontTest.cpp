@@ -145,6 +145,53 @@ TEST_F(BitmapFontTest, FieldValuesAreReadExactly) {
     EXPECT_EQ(font->getKerningCount(), 2u);
 }
 
+// The layouts of the samples in the shared folder (quoted, space-padded, tab-separated, a quoted
+// name with a space), written here so that a clone without that folder still reads them.
+TEST_F(BitmapFontTest, QuotedBarePaddedAndTabbedValuesReadTheSame) {
+    const struct {
+        const char* layout;
+        std::string text;
+        const char* face;
+        const char* page;
+    } cases[] = {
+        {"quoted, space-padded",
+         "info face=\"Tiny Font\" size=-12 charset=\"\" padding=0,1,1,0\n"
+         "common lineHeight=16 base=12 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"tiny page.png\"\n"
+         "chars count=1\nchar id=33   x=3     y=7     width=5     height=9     xoffset=-2    yoffset=4     "
+         "xadvance=6     page=0  chnl=15\n",
+         "Tiny Font", "tiny page.png"},
+        {"bare",
+         "info face=Tiny size=12\ncommon lineHeight=16 base=12 scaleW=64 scaleH=64 pages=1\n"
+         "page id=0 file=tiny.png\nchars count=1\n"
+         "char id=33 x=3 y=7 width=5 height=9 xoffset=-2 yoffset=4 xadvance=6 page=0 chnl=15\n",
+         "Tiny", "tiny.png"},
+        {"tab-separated, quoted letter",
+         "info face=\"Tiny\" size=12\ncommon lineHeight=16 base=12 scaleW=64 scaleH=64 pages=1\n"
+         "page id=0 file=\"tiny.png\"\nchars count=1\n"
+         "char\tid=33\t\tx=3\t\ty=7\t\twidth=5\t\theight=9\t\txoffset=-2\t\tyoffset=4\t\txadvance=6"
+         "\t\tpage=0\t\tchnl=0\t\tletter=\"!\"\n",
+         "Tiny", "tiny.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::string error;
+        RefPtr<BitmapFont> font = BitmapFont::parse(c.text, &error);
+        ASSERT_TRUE(font) << error;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(font->getFace(), c.face);
+        EXPECT_EQ(font->getLineHeight(), 16);
+        EXPECT_EQ(font->getBase(), 12);
+        EXPECT_EQ(font->getPageFiles(), std::vector<std::string>{c.page});
+        ASSERT_EQ(font->getGlyphCount(), 1u);
+        const BitmapFont::Glyph* glyph = font->getGlyph(33);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->rect, Rect(3, 7, 5, 9));
+        EXPECT_EQ(glyph->xOffset, -2);
+        EXPECT_EQ(glyph->yOffset, 4);
+        EXPECT_EQ(glyph->xAdvance, 6);
+    }
+}
+
 TEST_F(BitmapFontTest, TextWithoutALineHeightIsRefused) {
     const struct { const char* name; std::string text; } cases[] = {
         {"empty", ""},

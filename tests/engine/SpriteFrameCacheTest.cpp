@@ -342,6 +342,42 @@ TEST_F(SpriteFrameCacheTest, OlderAndNewerFormatsGiveTheSameFrame) {
     EXPECT_EQ(cache.getSpriteFrameByName("f-alias"), cache.getSpriteFrameByName("f"));
 }
 
+// A small sheet of our own in the layout of the packer sample (format 2: rotated and trimmed
+// frames, one rotated frame that fits the texture only turned), so that a clone without the
+// shared folder still reads such sheets. What is checked is where each picture's content lies
+// in its untrimmed canvas: that holds however the loader stores a rotated frame.
+TEST_F(SpriteFrameCacheTest, OwnRotatedTrimmedSheetRecoversEveryCanvas) {
+    engine::RefPtr<engine::Texture> texture = engine::Texture::createRenderTarget(40, 32);
+    const struct {
+        const char* name;
+        const char* rect;    // in the texture, as stored (a rotated one as its upright size)
+        const char* offset;  // of the content's centre from the canvas's, y up
+        bool rotated;
+        const char* source;  // the untrimmed canvas
+        Size canvas;
+        Rect content;        // x, y, w, h in the canvas, y down
+    } cases[] = {
+        {"upright whole", "{{0,0},{8,8}}", "{0,0}", false, "{8,8}", {8, 8}, {0, 0, 8, 8}},
+        {"upright trimmed", "{{9,0},{6,10}}", "{-1,2}", false, "{10,16}", {10, 16}, {1, 1, 6, 10}},
+        // 28 wide, 6 high upright; 6 x 28 in the texture at x 34: fits only turned.
+        {"rotated trimmed", "{{34,2},{28,6}}", "{2,-3}", true, "{34,14}", {34, 14}, {5, 7, 28, 6}},
+        {"rotated whole", "{{0,12},{12,4}}", "{0,0}", true, "{12,4}", {12, 4}, {0, 0, 12, 4}},
+    };
+    std::string frames;
+    for (const auto& c : cases) frames += format2Frame(c.name, c.rect, c.offset, c.rotated, c.source);
+    std::string error;
+    ASSERT_TRUE(cache.addSpriteFramesWithData(plist(frames, metadata(2)), texture, &error)) << error;
+    EXPECT_EQ(error, "") << "no frame lies outside the texture";
+    EXPECT_EQ(cache.size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteFrame* frame = cache.getSpriteFrameByName(c.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getOriginalSize(), c.canvas);
+        EXPECT_EQ(yDown(frame->getTrimmedRectInCanvas(), frame->getOriginalSize()), c.content);
+    }
+}
+
 TEST_F(SpriteFrameCacheTest, LaterSheetsReplaceFramesOfTheSameName) {
     engine::RefPtr<engine::Texture> first = engine::Texture::createRenderTarget(8, 8);
     engine::RefPtr<engine::Texture> second = engine::Texture::createRenderTarget(8, 8);

@@ -156,6 +156,31 @@ TEST_F(StoreTest, ParserRejectsWhatTheWriterNeverProduces) {
     EXPECT_TRUE(parsed.empty());  // damaged text leaves nothing behind
 }
 
+TEST_F(StoreTest, TheFileBeginsWithTheProgramsWordAndAnyWordReads) {
+    const std::map<std::string, Store::Value> values = {{"k", {false, 7}}};
+    Store::setFileKind("somegame-store");
+    const std::string mine = Store::serialise(values);
+    EXPECT_EQ(mine.rfind("somegame-store 1\n", 0), 0u) << mine;
+    Store::setFileKind("two words");  // not one word: the engine's own
+    const std::string plain = Store::serialise(values);
+    EXPECT_EQ(plain.rfind("store 1\n", 0), 0u) << plain;
+    Store::setFileKind("store");
+    std::map<std::string, Store::Value> parsed;
+    for (const std::string& text : {mine, plain}) {
+        ASSERT_TRUE(Store::parse(text, parsed)) << text;
+        EXPECT_EQ(parsed.at("k").number, 7);
+    }
+    // The sum covers the first line too, and the line must still be "<word> 1".
+    std::string renamed = mine;
+    renamed.replace(0, 8, "othergam");
+    EXPECT_FALSE(Store::parse(renamed, parsed));
+    for (const char* header : {" 1\n", "store 2\n", "store\n", "store  1\n"}) {
+        std::string text = plain;
+        text.replace(0, text.find('\n') + 1, header);
+        EXPECT_FALSE(Store::parse(text, parsed)) << header;
+    }
+}
+
 TEST_F(StoreTest, MissingFolderIsCreated) {
     const std::string nested = dir.path() + "/a/b/c";
     store()->open(nested);

@@ -14,6 +14,7 @@
 #include "game/play/GameData.h"
 #include "game/play/GameScene.h"
 #include "game/spawn/EnemySprite.h"
+#include "game/spawn/PoolEnemy.h"
 #include "game/spawn/SpawnHandler.h"
 
 using namespace engine;
@@ -51,7 +52,7 @@ protected:
 TEST_F(AutoPlayTest, ItsLeapIsThePandasLeap) {
     if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
     GameScene* scene = startRun();
-    scene->getSpawnHandler()->setState(0);
+    scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     PandaSprite* panda = scene->getPanda();
     Scheduler* scheduler = Stage::getInstance()->getScheduler();
     const double interval = Stage::getInstance()->getAnimationInterval();
@@ -103,7 +104,7 @@ TEST_F(AutoPlayTest, MeetsEachKindAsAGoodPlayerWould) {
         SCOPED_TRACE(c.name);
         GameScene* scene = startRun();
         ASSERT_NE(scene, nullptr);
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         scene->getSpawnHandler()->spawn(c.code, c.side);
         PandaSprite* panda = scene->getPanda();
         for (int f = 0; f < 360 && !falling(panda); ++f) botFrame();
@@ -120,6 +121,36 @@ TEST_F(AutoPlayTest, MeetsEachKindAsAGoodPlayerWould) {
         Stage::getInstance()->reset();
         Stage::getInstance()->setBackKeyHandler([] { GameScene::dispatchBackKey(); });
     }
+}
+
+TEST_F(AutoPlayTest, KillsAreCountedWhereThePandaMakesThemAndNowhereElse) {
+    if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
+    GameScene* scene = startRun();
+    SpawnHandler* director = scene->getSpawnHandler();
+    director->setState(SpawnHandler::State::Stopped);
+    const RunStats& stats = RunRecorder::getInstance()->getStats();
+    // Cleared by a season change, inside the screen: the game's kill total moves, the run's
+    // kills do not.
+    director->spawn(SpawnHandler::CODE_BIRD, 1);
+    director->spawn(SpawnHandler::CODE_MONKEY, 1);
+    runFrames(20);
+    const int totalBefore = GameData::getInstance()->getTotalEnemyKill();
+    scene->changeSeason(1, false);
+    runFrames(2);
+    EXPECT_EQ(GameData::getInstance()->getTotalEnemyKill(), totalBefore + 2);
+    for (int kind = 0; kind < RunStats::KINDS; ++kind) EXPECT_EQ(stats.getKills()[kind], 0) << RunStats::kindName(kind);
+    // A bird met in the savage form is a kill, counted once.
+    PandaSprite* panda = scene->getPanda();
+    panda->setBonus(PandaSprite::STATE_SAVAGE);
+    director->spawn(SpawnHandler::CODE_BIRD, 0);
+    ASSERT_EQ(PoolEnemy::getInstance()->getListOnLive().size(), 1u);
+    EnemySprite* bird = PoolEnemy::getInstance()->getListOnLive().front().get();
+    const Rect box = bird->getCollisionRect();
+    const Rect savage = panda->getCollisionBox(PandaSprite::STATE_SAVAGE);
+    bird->setPosition(bird->getPosition() + Vec2(savage.getMidX() - box.getMidX(), savage.getMidY() - box.getMidY()));
+    runFrames(5);
+    EXPECT_EQ(stats.getKills()[EnemySprite::KIND_BIRD], 1);
+    EXPECT_EQ(GameData::getInstance()->getTotalEnemyKill(), totalBefore + 3);
 }
 
 TEST_F(AutoPlayTest, SeededRunsPassTheFirstSeasonChange) {
@@ -139,7 +170,7 @@ TEST_F(AutoPlayTest, WantsNoTapWhenThePandaCannotLeap) {
     if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
     EXPECT_FALSE(bot.wantsTap()) << "no run";
     GameScene* scene = startRun();
-    scene->getSpawnHandler()->setState(0);
+    scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     tap();
     ASSERT_EQ(scene->getPanda()->getState(), PandaSprite::STATE_LEAP_RIGHTWARD);
     // A monkey right above the landing point: a planner would want out, but the panda is mid-air.

@@ -34,7 +34,7 @@ TEST_F(DialogBackKeyTest, BackClosesTheDialogOnTopAndReturnsToTheSceneBelow) {
             const bool help = c.dialog == "HelpScene";
             if (help) GameScene::setFirstPlay(true);
             GameScene* run = startRun(help);
-            run->getSpawnHandler()->setState(0);
+            run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
             if (c.dialog == "PauseScene") HUD::getInstance()->getPauseListener()();
             runFrames(1);
         } else {
@@ -63,7 +63,7 @@ TEST_F(DialogBackKeyTest, BackClosesTheDialogOnTopAndReturnsToTheSceneBelow) {
 
 TEST_F(DialogBackKeyTest, BackOverGameOverGoesHomeInsteadOfStrandingTheFinishedRun) {
     GameScene* run = startRun();
-    run->getSpawnHandler()->setState(0);
+    run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     run->onGameOver(0);
     run->onGameOver(1);
     runFrames(1);

@@ -16,7 +16,7 @@ protected:
     // A run that scores `points` and kills `kills`, then falls and plays its fall out.
     GameOverScene* endRun(int points, int kills) {
         GameScene* run = startRun();
-        run->getSpawnHandler()->setState(0);
+        run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         runFrames(10);
         GameData* data = GameData::getInstance();
         data->increaseScore(static_cast<float>(points));

@@ -63,7 +63,7 @@ TEST_F(DialogPauseTest, ShowsTheActiveMissionAndProgressAtThatMoment) {
         clearStage();
         restartLadder(c.lastCompleted);
         GameScene* run = startRun();
-        run->getSpawnHandler()->setState(0);
+        run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         runFrames(5);
         c.play();
         GameData* data = GameData::getInstance();
@@ -94,7 +94,7 @@ TEST_F(DialogPauseTest, ShowsTheActiveMissionAndProgressAtThatMoment) {
 
 TEST_F(DialogPauseTest, ResumeContinuesTheSameRunWithOnlyAClick) {
     GameScene* run = startRun();
-    run->getSpawnHandler()->setState(0);
+    run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     runFrames(30);
     ASSERT_NE(openPause(), nullptr);
     const int score = GameData::getInstance()->getScore();
@@ -111,7 +111,7 @@ TEST_F(DialogPauseTest, ResumeContinuesTheSameRunWithOnlyAClick) {
 
 TEST_F(DialogPauseTest, HomeStoresTheBestAndShowsOnlyTheTitle) {
     GameScene* run = startRun();
-    run->getSpawnHandler()->setState(0);
+    run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     GameData::getInstance()->increaseScore(700);
     openPause();
     const int score = GameData::getInstance()->getScore();

@@ -65,7 +65,7 @@ TEST_F(DialogRetryTest, RetryLeavesExactlyOneNewRunWithItsOwnOverlayAndPools) {
         clearStage();
         Store::getInstance()->setIntegerForKey(GameData::KEY_HIGH_SCORE, 50);
         GameScene* old = startRun();
-        old->getSpawnHandler()->setState(0);
+        old->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         bool oldGone = false;
         old->addChild(Sentinel::create(&oldGone));
         Sentinel::runAtDeath = nullptr;

@@ -31,7 +31,7 @@ protected:
     GameScene* run(int storedBest = -1) {
         if (storedBest >= 0) Store::getInstance()->setIntegerForKey(GameData::KEY_HIGH_SCORE, storedBest);
         GameScene* scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         return scene;
     }
     std::vector<std::string> stack() const {
@@ -51,7 +51,7 @@ TEST_F(EndOfRunTest, TheFallSendsTheWorldUpAndEndsInTheGameOverDialog) {
     scene->onGameOver(0);
     EXPECT_FALSE(scene->isRunning());
     EXPECT_FALSE(HUD::getInstance()->isPauseEnabled());
-    EXPECT_EQ(scene->getSpawnHandler()->getState(), 0);
+    EXPECT_EQ(scene->getSpawnHandler()->getState(), SpawnHandler::State::Stopped);
     EXPECT_FLOAT_EQ(GameData::getInstance()->getSpeedGame(), -400);
     EXPECT_FLOAT_EQ(scene->getBambooLeft()->getVelocity(), 400);
     EXPECT_FLOAT_EQ(scene->getBambooRight()->getVelocity(), 400);
@@ -82,15 +82,15 @@ TEST_F(EndOfRunTest, TheBestScoreMomentHappensOncePerRunAndOnlyWithAStoredBest) 
         SCOPED_TRACE(c.storedBest);
         Store::getInstance()->removeKey(GameData::KEY_HIGH_SCORE);
         GameScene* scene = run(c.storedBest);
-        scene->getSpawnHandler()->setState(3);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Spawning);
         GameData::getInstance()->increaseScore(40);
         EXPECT_EQ(scene->getHighscoreFlag()->isShown(), c.moment);
         EXPECT_EQ(scene->isSlowMotion(), c.moment);
-        EXPECT_EQ(scene->getSpawnHandler()->getState(), c.moment ? 0 : 3);
+        EXPECT_EQ(scene->getSpawnHandler()->getState(), c.moment ? SpawnHandler::State::Stopped : SpawnHandler::State::Spawning);
         if (!c.moment) continue;
         runSeconds(3.5);  // 1.5 s of scaled time in slow motion
         EXPECT_FALSE(scene->isSlowMotion());
-        EXPECT_EQ(scene->getSpawnHandler()->getState(), 3);
+        EXPECT_EQ(scene->getSpawnHandler()->getState(), SpawnHandler::State::Spawning);
         // Passing more scores does not bring it back.
         GameData::getInstance()->increaseScore(1000);
         EXPECT_FALSE(scene->isSlowMotion());
@@ -99,19 +99,19 @@ TEST_F(EndOfRunTest, TheBestScoreMomentHappensOncePerRunAndOnlyWithAStoredBest) 
 
 TEST_F(EndOfRunTest, AFallDuringTheBestScorePauseKeepsSpawningOff) {
     GameScene* scene = run(30);
-    scene->getSpawnHandler()->setState(3);
+    scene->getSpawnHandler()->setState(SpawnHandler::State::Spawning);
     GameData::getInstance()->increaseScore(40);
     ASSERT_TRUE(scene->isSlowMotion());
     scene->getPanda()->fall(PandaSprite::STATE_FALL_RIGHT);
     scene->onGameOver(0);
     runSeconds(3.5);
     EXPECT_FALSE(scene->isSlowMotion());
-    EXPECT_EQ(scene->getSpawnHandler()->getState(), 0);
+    EXPECT_EQ(scene->getSpawnHandler()->getState(), SpawnHandler::State::Stopped);
 }
 
 TEST_F(EndOfRunTest, BackDuringTheBestScorePauseStillEndsThePause) {
     GameScene* scene = run(30);
-    scene->getSpawnHandler()->setState(3);
+    scene->getSpawnHandler()->setState(SpawnHandler::State::Spawning);
     GameData::getInstance()->increaseScore(40);
     pressBack();
     runFrames(10);
@@ -121,7 +121,7 @@ TEST_F(EndOfRunTest, BackDuringTheBestScorePauseStillEndsThePause) {
     // The end of the best-score pause was not cancelled by the back key: the run goes on
     // at its own speed with spawning back on.
     EXPECT_FALSE(scene->isSlowMotion());
-    EXPECT_EQ(scene->getSpawnHandler()->getState(), 3);
+    EXPECT_EQ(scene->getSpawnHandler()->getState(), SpawnHandler::State::Spawning);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "GameTest.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Stage.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/overlay/PoolExplosion.h"
 #include "game/overlay/PoolTextAlert.h"
 #include "game/play/GameData.h"
@@ -32,7 +33,7 @@ protected:
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
         director = scene->getSpawnHandler();
-        director->setState(0);
+        director->setState(SpawnHandler::State::Stopped);
     }
     template <typename T>
     T* spawn(int code, int side) {
@@ -58,7 +59,8 @@ TEST_F(EnemyMotionTest, BirdFliesInHoversThenDivesMirroredOnTheRight) {
     RefPtr<BirdSprite> birds[2] = {spawn<BirdSprite>(SpawnHandler::CODE_BIRD, 0), spawn<BirdSprite>(SpawnHandler::CODE_BIRD, 1)};
     Dive dives[2];
     float arrivedAt[2] = {-1, -1};
-    const float flyIn = (birds[0]->getContentSize().height + 100) / BirdSprite::FLY_IN_SPEED;
+    // In from just above the screen at 400 units a second.
+    const float flyIn = (birds[0]->getContentSize().height + 100) / 400.0f;
     float t = 0;
     for (int frame = 0; frame < 240; ++frame) {
         runFrames(1);
@@ -155,7 +157,7 @@ TEST_F(EnemyMotionTest, FoxDashesOnceTheBambooHasScrolledHalfAScreen) {
     fox->setPositionX(static_cast<float>(fox->getLeftX()) - 1);
     fox->update(0);
     EXPECT_NEAR(fox->getVelocity().x, dash, 0.5f);
-    EXPECT_EQ(fox->getAcceleration().x, FoxSprite::DASH_ACCELERATION);
+    EXPECT_EQ(fox->getAcceleration().x, 2.0f);
 }
 
 TEST_F(EnemyMotionTest, MonkeyThrowsOnceItsTopEdgeComesDownFarEnough) {
@@ -188,6 +190,9 @@ TEST_F(EnemyMotionTest, MonkeyThrowAnglesSpeedsAndReleasePoint) {
     for (const Case& c : cases) {
         PoolBulletEnemy::getInstance()->freeAll();
         auto* monkey = spawn<MonkeySprite>(SpawnHandler::CODE_MONKEY, c.side);
+        // It comes down at rest on its last picture, the eighth, and ends its throw there.
+        const SpriteFrame* rest = SpriteFrameCache::getInstance()->getSpriteFrameByName("monkey_8.png");
+        EXPECT_EQ(monkey->getSpriteFrame(), rest);
         monkey->setDoubleAttack(c.doubleThrower);
         monkey->setVelocity(0, 0);
         monkey->setPositionY(400);
@@ -215,8 +220,8 @@ TEST_F(EnemyMotionTest, MonkeyThrowAnglesSpeedsAndReleasePoint) {
             EXPECT_EQ(melon->getStartX(), x);
             EXPECT_EQ(melon->getStartY(), m.y - 16);
         }
-        EXPECT_EQ(monkey->getCurrentFrame(), MonkeySprite::REST_FRAME);
-        EXPECT_TRUE(monkey->isFrameDisplayed(monkey->getFrame(MonkeySprite::REST_FRAME)));
+        EXPECT_EQ(monkey->getCurrentFrame(), 7);
+        EXPECT_EQ(monkey->getSpriteFrame(), rest);
         PoolEnemy::getInstance()->free(monkey);
     }
 }

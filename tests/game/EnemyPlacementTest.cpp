@@ -29,7 +29,7 @@ protected:
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
         director = scene->getSpawnHandler();
-        director->setState(0);
+        director->setState(SpawnHandler::State::Stopped);
     }
     EnemySprite* newest() const {
         auto live = PoolEnemy::getInstance()->getListOnLive();

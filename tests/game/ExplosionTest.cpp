@@ -83,6 +83,10 @@ TEST_F(ExplosionTest, BurstsAddTheirFragmentsAndLeaveNothingBehind) {
         SCOPED_TRACE(c.name);
         c.request(pool);
         EXPECT_EQ(pool->getLiveCount(), c.fragments);
+        const bool shield = std::string(c.name) == "obtainShield";
+        EXPECT_EQ(pool->getLiveCount(shield ? PoolExplosion::Effect::ShieldBurst : PoolExplosion::Effect::Burst),
+                  c.fragments) << "told apart from the other effects";
+        EXPECT_EQ(pool->getLiveCount(PoolExplosion::Effect::Trail), 0u);
         // The shortest life is 0.4 s, the longest 0.7 s.
         runSeconds(0.38);
         EXPECT_EQ(pool->getLiveCount(), c.fragments);
@@ -190,6 +194,14 @@ TEST_F(ExplosionTest, HighScoreBurstsUseOnlyTheFiveEnemyKinds) {
     }
     for (const SpriteFrame* f : used) EXPECT_TRUE(allowed.count(f)) << "a watermelon or wall fragment";
     EXPECT_GE(used.size(), 6u) << "sixty bursts should show most of the ten pictures";
+}
+
+TEST_F(ExplosionTest, TrailFragmentsAreCountedApartFromBursts) {
+    pool->obtainKill(kX, kY, 0);
+    for (int i = 0; i < 5; ++i) pool->createTrail(0, 2, kX, kY);  // level 2 sheds every time
+    EXPECT_EQ(pool->getLiveCount(PoolExplosion::Effect::Trail), 5u);
+    EXPECT_EQ(pool->getLiveCount(PoolExplosion::Effect::Burst), 40u);
+    EXPECT_EQ(pool->getLiveCount(), 45u);
 }
 
 TEST_F(ExplosionTest, TrailShedsByKindAndLevel) {

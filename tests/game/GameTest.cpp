@@ -16,6 +16,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SoundManager.h"
+#include "game/autoplay/RunRecorder.h"
 #include "game/play/GameData.h"
 #include "game/play/GameScene.h"
 
@@ -34,6 +35,7 @@ void GameTest::SetUp() {
                                               ResolutionPolicy::FixedWidth);
     stage->setAnimationInterval(AppDelegate::FRAME_INTERVAL);
     stage->setBackKeyHandler([] { GameScene::dispatchBackKey(); });
+    GameScene::setRunListener(RunRecorder::getInstance());  // as the app delegate does
     stage->setFocusHandler([](bool focused) {
         static AppDelegate app;  // only its lifecycle handlers are used here
         if (focused) {

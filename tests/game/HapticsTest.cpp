@@ -49,7 +49,7 @@ protected:
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         JNIConnector::getInstance()->setTransport(std::make_unique<RecordingHost>(&calls));
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         panda = scene->getPanda();
     }
     void TearDown() override {

@@ -28,7 +28,7 @@ protected:
         if (!assetsAvailable()) GTEST_SKIP() << "assets not built (cmake --build build --target assets)";
         scene = startRun();
         ASSERT_NE(scene, nullptr);
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     }
 
     GameScene* scene = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/overlay/HUD.h"
+#include "game/spawn/EnemySprite.h"
 #include "game/sprites/AnimatedSprite.h"
 
 using namespace engine;
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(OverlayTest, FreshOverlayShowsZeroNoIconsAndAnEnabledPauseButton) {
     EXPECT_EQ(hud->getScoreText(), "0");
-    for (int kind : {HUD::KIND_BIRD, HUD::KIND_FOX, HUD::KIND_WATERMELON}) EXPECT_EQ(hud->countShownIcons(kind), 0) << kind;
+    for (int kind : {EnemySprite::KIND_BIRD, EnemySprite::KIND_FOX, EnemySprite::KIND_WATERMELON}) EXPECT_EQ(hud->countShownIcons(kind), 0) << kind;
     EXPECT_TRUE(hud->isPauseEnabled());
     EXPECT_EQ(HUD::getInstance(), hud);
 }
@@ -108,9 +109,9 @@ TEST_F(OverlayTest, ShowBonusShowsTheFirstSlotsOfOneKindOnly) {
         // Start from a full row of another kind, as a streak that changed kind would.
         hud->showBonus(c.kind == 1 ? 0 : 1, 3);
         hud->showBonus(c.kind, c.count);
-        EXPECT_EQ(hud->countShownIcons(HUD::KIND_BIRD), c.birds);
-        EXPECT_EQ(hud->countShownIcons(HUD::KIND_FOX), c.squirrels);
-        EXPECT_EQ(hud->countShownIcons(HUD::KIND_WATERMELON), c.watermelons);
+        EXPECT_EQ(hud->countShownIcons(EnemySprite::KIND_BIRD), c.birds);
+        EXPECT_EQ(hud->countShownIcons(EnemySprite::KIND_FOX), c.squirrels);
+        EXPECT_EQ(hud->countShownIcons(EnemySprite::KIND_WATERMELON), c.watermelons);
         for (int i = 0; i < HUD::SLOTS; ++i) {
             const bool expectBird = i < c.birds, expectSquirrel = i < c.squirrels;
             const bool expectWatermelon = i < c.watermelons;
@@ -132,7 +133,7 @@ TEST_F(OverlayTest, ShowBonusShowsTheFirstSlotsOfOneKindOnly) {
 }
 
 TEST_F(OverlayTest, ShownBirdIconsChangeFrameAsTimePasses) {
-    hud->showBonus(HUD::KIND_BIRD, 1);
+    hud->showBonus(EnemySprite::KIND_BIRD, 1);
     AnimatedSprite* bird = hud->getBirdIcon(0);
     std::vector<int> seen;
     for (int i = 0; i < 30; ++i) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "GameTest.h"
+#include "engine/core/Store.h"
+#include "game/missions/MyAchievement.h"
 #include "game/overlay/PoolTextAlert.h"
 #include "game/panda/PandaSprite.h"
 #include "game/play/GameData.h"
@@ -30,7 +32,7 @@ protected:
         GameTest::SetUp();
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         panda = scene->getPanda();
         // Count the game-over reports on their way to the play scene.
         panda->setOnGameOver([this](int reason) {
@@ -110,7 +112,7 @@ TEST_F(PandaCollisionTest, TwoContactsInOneFrame) {
     for (const Case& c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.leaping ? "leaping" : "climbing");
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         panda = scene->getPanda();
         reports.clear();
         panda->setOnGameOver([this](int reason) {
@@ -128,6 +130,95 @@ TEST_F(PandaCollisionTest, TwoContactsInOneFrame) {
         EXPECT_EQ(fell, c.falls);
         // However many fatal contacts a frame has, the fall starts and is reported once.
         EXPECT_EQ(reports, c.falls ? std::vector<int>({0}) : std::vector<int>());
+    }
+}
+
+TEST_F(PandaCollisionTest, EachFormIsHitRightUpToTheEdgesOfItsBox) {
+    // The game's boxes, from the panda's point: left, right, bottom, top. A contact on the edge
+    // counts; half a unit beyond it does not.
+    const struct {
+        int state;
+        float left, right, bottom, top;
+    } boxes[] = {
+        {PandaSprite::STATE_CLIMB, -25.5f, 24.5f, -7.5f, 27.5f},
+        {PandaSprite::STATE_LEAP_RIGHTWARD, -31.5f, 31.5f, -31.5f, 31.5f},
+        {PandaSprite::STATE_LEAP_LEFTWARD, -31.5f, 31.5f, -31.5f, 31.5f},
+        {PandaSprite::STATE_GHOST, -30, 10, -33.5f, 36.5f},
+        {PandaSprite::STATE_SAVAGE, -40, 20, -13, 87},
+        {PandaSprite::STATE_STORM, -51, 25, -40, 50},
+    };
+    EnemySprite* probe = PoolEnemy::getInstance()->obtain(kBird, 0);
+    probe->setVelocity(0, 0);
+    probe->setAcceleration(0, 0);
+    const Size size = probe->getCollisionRect().size;
+    // Moves the probe so that its hit box's lower-left corner is at `corner`.
+    auto placeAt = [&](Vec2 corner) {
+        const Rect r = probe->getCollisionRect();
+        probe->setPosition(probe->getPosition() + (corner - r.origin));
+    };
+    ASSERT_EQ(panda->getPosition(), Vec2(72, 150));
+    for (const auto& b : boxes) {
+        SCOPED_TRACE("state " + std::to_string(b.state));
+        const Rect box = panda->getCollisionBox(b.state);
+        const float x = 72, y = 150, midX = x + (b.left + b.right) / 2, midY = y + (b.bottom + b.top) / 2;
+        for (float gap : {0.0f, 0.5f}) {
+            const bool hits = gap == 0;
+            placeAt({midX - size.width / 2, y + b.top + gap});
+            EXPECT_EQ(probe->checkCollision(box), hits) << "above, gap " << gap;
+            placeAt({midX - size.width / 2, y + b.bottom - size.height - gap});
+            EXPECT_EQ(probe->checkCollision(box), hits) << "below, gap " << gap;
+            placeAt({x + b.left - size.width - gap, midY - size.height / 2});
+            EXPECT_EQ(probe->checkCollision(box), hits) << "left, gap " << gap;
+            placeAt({x + b.right + gap, midY - size.height / 2});
+            EXPECT_EQ(probe->checkCollision(box), hits) << "right, gap " << gap;
+        }
+    }
+    PoolEnemy::getInstance()->free(probe);
+}
+
+TEST_F(PandaCollisionTest, TheBoxShownIsTheBoxTestedWhereverTheLayerIs) {
+    // The objects layer moved off the origin: the enemy's box stays in the layer's space, the
+    // space of the panda's own box, and is exactly what the contact test uses.
+    EnemySprite* enemy = PoolEnemy::getInstance()->obtain(kMonkey, 0);
+    enemy->setVelocity(0, 0);
+    enemy->setAcceleration(0, 0);
+    enemy->getParent()->setPosition(30, -40);
+    enemy->setPosition(100, 300);
+    const Rect box = enemy->getCollisionRect();
+    // The monkey's box: 20 right of its top-left corner, 10 down, 30 wide and 55 high.
+    EXPECT_EQ(box, Rect(120, 300 - 10 - 55, 30, 55));
+    EXPECT_TRUE(enemy->checkCollision(Rect(box.getMaxX(), box.getMaxY(), 5, 5))) << "touching its corner";
+    EXPECT_FALSE(enemy->checkCollision(Rect(box.getMaxX() + 0.5f, box.getMinY(), 5, 5)));
+    enemy->getParent()->setPosition(0, 0);
+    PoolEnemy::getInstance()->free(enemy);
+}
+
+TEST_F(PandaCollisionTest, KillPointsCarryTheMissionMultiplierOnce) {
+    // Points = base + base × completed missions / 10, whole points.
+    enum class What { Bird, Monkey, Melon, Pack };
+    const struct {
+        What what;
+        int missionsDone;
+        int points;
+    } cases[] = {
+        {What::Bird, 0, 20}, {What::Bird, 3, 26}, {What::Bird, 5, 30},  {What::Monkey, 3, 52},
+        {What::Monkey, 7, 68}, {What::Melon, 3, 26}, {What::Pack, 0, 40}, {What::Pack, 4, 56},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.what)) + " with " + std::to_string(c.missionsDone) +
+                     " missions done");
+        engine::Store::getInstance()->setIntegerForKey(MyAchievement::KEY, c.missionsDone - 1);
+        GameData::getInstance()->resetData();
+        ASSERT_EQ(GameData::getInstance()->getBonusHs(), c.missionsDone);
+        panda->setBonus(PandaSprite::STATE_SAVAGE);  // kills anything, no streak
+        switch (c.what) {
+            case What::Bird: enemyOnPanda(kBird); break;
+            case What::Monkey: enemyOnPanda(kMonkey); break;
+            case What::Melon: onPanda(PoolBulletEnemy::getInstance()->obtain()); break;
+            case What::Pack: onPanda(PoolItem::getInstance()->obtain()); break;
+        }
+        runFrames(1);
+        EXPECT_EQ(GameData::getInstance()->getKillScore(), c.points);
     }
 }
 

@@ -21,7 +21,7 @@ protected:
         scene = startRun();
         panda = scene->getPanda();
         // Nothing spawns, so each test stages exactly what it needs.
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     }
     int visibleBodies() const {
         int n = 0;
@@ -101,7 +101,7 @@ TEST_F(PandaTest, EachBonusEndsOnItsStalkRecoveringWithFastMotionOff) {
     for (const Case& c : cases) {
         scene = startRun();
         panda = scene->getPanda();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         if (!c.fromLeft) {
             tap();
             runFrames(40);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "GameTest.h"
+#include "game/app/HomeScene.h"
+#include "game/dialogs/PauseScene.h"
 #include "engine/core/Stage.h"
 #include "game/panda/PandaSprite.h"
 #include "game/play/BambooParallax.h"
@@ -22,7 +24,7 @@ protected:
         GameTest::SetUp();
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
     }
     float timeScale() const { return Stage::getInstance()->getScheduler()->getTimeScale(); }
     GameScene* scene = nullptr;
@@ -35,6 +37,24 @@ TEST_F(PlaySceneTest, LevelRaisesTheBaseTimeScaleUpToLevel240) {
         runFrames(1);
         EXPECT_NEAR(timeScale(), c.scale, 1e-5) << c.level;
     }
+}
+
+TEST_F(PlaySceneTest, LeavingThePlaySceneGivesTheRestOfTheGameNormalTime) {
+    // Level 240 and a full fast-motion ramp: three times as fast.
+    scene->onGameStageChanged(240);
+    scene->setFastMotion(true);
+    runSeconds(0.6);
+    ASSERT_NEAR(timeScale(), 3.0f, 1e-4);
+    // A dialog over the run, and the title after it, run at normal speed.
+    Stage::getInstance()->pushScene(PauseScene::createScene(scene));
+    runFrames(1);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "under the pause dialog";
+    Stage::getInstance()->popScene();
+    runFrames(1);
+    EXPECT_NEAR(timeScale(), 3.0f, 1e-4) << "back in the run";
+    Stage::getInstance()->replaceScene(HomeScene::createScene());
+    runFrames(1);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "on the title";
 }
 
 TEST_F(PlaySceneTest, MotionRampsSlowWinsOverFast) {
@@ -63,10 +83,11 @@ TEST_F(PlaySceneTest, SlowMotionTimerCapsAfterPassingIt) {
         runFrames(1);
         highest = std::max(highest, scene->getSlowMotionTime());
     }
-    // It may pass the cap by up to one frame, for one frame, before it is set back.
-    EXPECT_GE(highest, GameScene::SLOW_MOTION_RAMP);
-    EXPECT_LT(highest, GameScene::SLOW_MOTION_RAMP + 0.02f);
-    EXPECT_FLOAT_EQ(scene->getSlowMotionTime(), GameScene::SLOW_MOTION_RAMP);
+    // The ramp is a quarter second; the timer may pass it by up to one frame, for one frame,
+    // before it is set back.
+    EXPECT_GE(highest, 0.25f);
+    EXPECT_LT(highest, 0.25f + 0.02f);
+    EXPECT_FLOAT_EQ(scene->getSlowMotionTime(), 0.25f);
 }
 
 TEST_F(PlaySceneTest, StreakHandlerCountsAndStartsTheBonusOnTheThird) {

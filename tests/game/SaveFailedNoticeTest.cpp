@@ -45,7 +45,7 @@ protected:
     }
     Label* gameOverNotice() {
         GameScene* run = startRun();
-        run->getSpawnHandler()->setState(0);
+        run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         runFrames(10);
         run->onGameOver(0);
         runFrames(10);

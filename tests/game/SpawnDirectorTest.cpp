@@ -34,7 +34,7 @@ protected:
         GameTest::SetUp();
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         // A director of our own, off the stage: each test steps it by hand.
         director = SpawnHandler::create();
         director->setUniformSource([this] { return draws.next(); });
@@ -270,7 +270,7 @@ TEST_F(SpawnDirectorTest, KongChanceGrowsFromLevel31) {
 }
 
 TEST_F(SpawnDirectorTest, LevelUpFrameSpawnsNothingEvenWhenTheEntryIsDue) {
-    director->setState(SpawnHandler::STATE_SPAWNING);
+    director->setState(SpawnHandler::State::Spawning);
     const size_t before = lines();
     // 2.05 s at once: the level timer passes 2 and the laundry line (due after at most 2.4 s)
     // may be due, but the level-up ends the step.
@@ -287,9 +287,9 @@ TEST_F(SpawnDirectorTest, LevelUpFrameSpawnsNothingEvenWhenTheEntryIsDue) {
 }
 
 TEST_F(SpawnDirectorTest, HaltedDirectorKeepsItsTimers) {
-    director->setState(SpawnHandler::STATE_SPAWNING);
+    director->setState(SpawnHandler::State::Spawning);
     director->update(0.5f);
-    director->setState(0);
+    director->setState(SpawnHandler::State::Stopped);
     director->update(10.0f);
     EXPECT_FLOAT_EQ(director->getLevelTimer(), 0.5f);
     EXPECT_FLOAT_EQ(director->getSpawnTimer(), 0.5f);
@@ -297,7 +297,7 @@ TEST_F(SpawnDirectorTest, HaltedDirectorKeepsItsTimers) {
 }
 
 TEST_F(SpawnDirectorTest, KnotsComeOnTheirOwnTimers) {
-    director->setState(SpawnHandler::STATE_SPAWNING);
+    director->setState(SpawnHandler::State::Spawning);
     PoolKNot* knots = PoolKNot::getInstance();
     knots->killAll();
     script({}, 0.5);

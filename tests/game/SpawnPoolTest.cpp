@@ -26,7 +26,7 @@ protected:
         GameTest::SetUp();
         if (!assetsAvailable()) GTEST_SKIP() << "built assets missing in " TWINSTALKS_ASSET_DIR;
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         PoolKNot::getInstance()->killAll();  // the knot of the first frame
     }
     static bool shows(const Sprite* sprite, const std::string& frame) {

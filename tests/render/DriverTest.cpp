@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "ScreenCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -209,4 +212,139 @@ TEST_F(DriverTest, BackgroundFreezesTheFrameLoopUntilForeground) {
     EXPECT_NE(outcome.out.find("\"frame\":8,\"timeScale\":1,\"scenes\":[\"HomeScene\"],\"animating\":true"),
               std::string::npos)
         << outcome.out;
+}
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+using screencheck::jsonAt;
+
+// Into a run, the help page closed, nothing coming down.
+const char* INTO_A_RUN = "press play\nframes 2\ntap\nspawner off\nframes 2\n";
+
+}  // namespace
+
+TEST_F(DriverTest, LevelBringsTheSpawnDirectorAndThePlaySceneThereByItsOwnLevelUps) {
+    const Outcome outcome =
+        run("--headless --assets " + assets(),
+            std::string(INTO_A_RUN) + "level 40\ndump\nspawner on\nframes 150\ndump\nlevel 3\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find(":11: level: the run is at level 41 already"), std::string::npos) << outcome.err;
+    const std::vector<std::string> dumps = lines(outcome.out);
+    ASSERT_EQ(dumps.size(), 2u) << outcome.out;
+    // Level 40: kong chance 40 / 4, the chance table of level 40, the speed of level 40.
+    EXPECT_EQ(jsonAt(dumps[0], {"spawnHandler", "level"}), "40");
+    EXPECT_EQ(jsonAt(dumps[0], {"spawnHandler", "kongChance"}), "10");
+    EXPECT_EQ(jsonAt(dumps[0], {"spawnHandler", "spawnChances"}), "[5,25,44,60,65,68,86,100]");
+    EXPECT_EQ(std::stof(jsonAt(dumps[0], {"gameScene", "timeScale"})), 1 + 40 / 480.0f);
+    // The next timed level-up goes on from there instead of undoing it.
+    EXPECT_EQ(jsonAt(dumps[1], {"spawnHandler", "level"}), "41");
+    EXPECT_EQ(std::stof(jsonAt(dumps[1], {"gameScene", "timeScale"})), 1 + 41 / 480.0f);
+}
+
+TEST_F(DriverTest, PandaCommandsGoThroughTheGameOrAreRefused) {
+    struct Case {
+        const char* script;
+        const char* says;  // "" when the script runs
+    };
+    const Case cases[] = {
+        {"panda bonus 0\n", ":6: panda: the panda is not leaping"},
+        {"panda fall 2\nframes 1\npanda fall 7\n", ":8: panda: the panda is falling already"},
+        {"tap\nframes 3\npanda bonus 1\nframes 60\ndump\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Outcome outcome = run("--headless --assets " + assets(), std::string(INTO_A_RUN) + c.script);
+        if (*c.says) {
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+            continue;
+        }
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        // Three kills' worth of streak in a leap: the leap ends in the bonus form, fast.
+        EXPECT_EQ(jsonAt(outcome.out, {"panda", "state"}), "1") << outcome.out;
+        EXPECT_EQ(jsonAt(outcome.out, {"gameScene", "fastMotion"}), "true");
+        EXPECT_EQ(jsonAt(outcome.out, {"gameData", "countEnemyKill"}), "0") << "the streak is spent";
+    }
+}
+
+TEST_F(DriverTest, DumpOnlyReads) {
+    // The records dialog after a stored ladder, with and without a dump before the store is set.
+    const std::string rest = "store set key_achievement 3\npress record\nframes 5\ndump\n";
+    const Outcome plain = run("--headless --assets " + assets(), "frames 2\n" + rest);
+    const Outcome dumped = run("--headless --assets " + assets(), "frames 2\ndump\n" + rest);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    const std::vector<std::string> before = lines(dumped.out);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(jsonAt(before[0], {"gameData"}), "null") << "the title has no run data yet";
+    EXPECT_EQ(jsonAt(before[1], {"myAchievement", "achievementCurrent"}), "4");
+    EXPECT_EQ(jsonAt(before[1], {"gameData", "bonusHs"}), "4");
+    EXPECT_EQ(before[1], lines(plain.out).at(0));
+}
+
+TEST_F(DriverTest, StoreSetOfASoundSwitchReachesTheSound) {
+    const Outcome outcome = run("--headless --assets " + assets(),
+                                "frames 2\nstore set vorka_music_opt false\nstore set vorka_sound_opt false\n"
+                                "press options\nframes 5\ndump\nstore set vorka_music_opt 3\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("vorka_music_opt is a switch"), std::string::npos) << outcome.err;
+    EXPECT_EQ(jsonAt(outcome.out, {"store", "vorka_music_opt"}), "false") << outcome.out;
+    EXPECT_EQ(jsonAt(outcome.out, {"sound", "musicEnable"}), "false");
+    EXPECT_EQ(jsonAt(outcome.out, {"sound", "soundEnable"}), "false");
+    EXPECT_EQ(jsonAt(outcome.out, {"dialog", "music"}), "off");
+    EXPECT_EQ(jsonAt(outcome.out, {"dialog", "sound"}), "off");
+}
+
+TEST_F(DriverTest, PressWorksFromTheFirstFrame) {
+    const Outcome outcome = run("--headless --assets " + assets(), "press play\ndump\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(jsonAt(outcome.out, {"frame"}), "1");
+    // The title took the tap in the press's frame; its play button replaced it at once.
+    EXPECT_EQ(jsonAt(outcome.out, {"scenes"}), R"(["GameScene"])") << outcome.out;
+    const Outcome later = run("--headless --assets " + assets(), "press play\nframes 1\ndump\n");
+    EXPECT_EQ(jsonAt(later.out, {"scenes"}), R"(["GameScene","HelpScene"])") << later.out;
+}
+
+TEST_F(DriverTest, OutputDoesNotDependOnTheDayOrTheTimeZone) {
+    // A best score goes on the local leaderboard with its day when the player leaves the run.
+    const std::string session = std::string(INTO_A_RUN) + "frames 120\npanda fall 7\nframes 240\npress home\nframes 3\ndump\n";
+    const Outcome east = run("--headless --assets " + assets(), session, "TZ=Etc/GMT-12");
+    const Outcome west = run("--headless --assets " + assets(), session, "TZ=Etc/GMT+12");
+    ASSERT_EQ(east.status, 0) << east.err;
+    EXPECT_EQ(east.out, west.out);
+    EXPECT_EQ(jsonAt(east.out, {"store", "leaderboard.0.date"}), "20000101") << east.out;
+    const Outcome dated = run("--headless --date 2024-02-29 --assets " + assets(), session);
+    EXPECT_EQ(jsonAt(dated.out, {"store", "leaderboard.0.date"}), "20240229") << dated.out;
+    for (const char* bad : {"2023-02-29", "2024-13-01", "20240101", "2024-1-01"}) {
+        const Outcome refused = run(std::string("--headless --date ") + bad + " --assets " + assets(), "dump\n");
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("--date needs a day"), std::string::npos) << refused.err;
+    }
+}
+
+TEST_F(DriverTest, DumpShowsEachKindsOwnStateAndEffectsByKind) {
+    const Outcome outcome = run("--headless --assets " + assets(),
+                                std::string(INTO_A_RUN) + "spawn 1 0\nspawn 3 1\nframes 60\ndump\n"
+                                "tap\nframes 3\npanda bonus 0\nframes 20\ndump\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> dumps = lines(outcome.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    const std::string enemies = jsonAt(dumps[0], {"enemies"});
+    EXPECT_NE(enemies.find(R"("class":"BirdSprite","phase":"hover")"), std::string::npos) << enemies;
+    EXPECT_NE(enemies.find(R"("frame":"bird_)"), std::string::npos) << enemies;
+    EXPECT_NE(enemies.find(R"("class":"MonkeySprite","throwing":false,"doubleThrow":false)"), std::string::npos)
+        << enemies;
+    EXPECT_NE(enemies.find(R"("rotation":)"), std::string::npos) << enemies;
+    // The ghost form: its afterimages, and fragments by what shed them.
+    EXPECT_EQ(jsonAt(dumps[1], {"panda", "body"}), "ghost");
+    EXPECT_NE(jsonAt(dumps[1], {"effects", "shadow"}), "0") << dumps[1];
+    for (const char* effect : {"burst", "shieldBurst", "trail"})
+        EXPECT_NE(jsonAt(dumps[1], {"effects", effect}), "") << effect;
 }

@@ -291,7 +291,8 @@ describe('the page on a phone', () => {
   test('a best score survives a reload', async () => {
     const page = await phonePage();
     const fresh = await openGame(page);
-    assert.equal(fresh.gameData.highScore, -1, 'the browser profile already had a best score');
+    // The title makes no run data (the dump only reads it): the stored best is in the store.
+    assert.equal(fresh.store.high_score, undefined, 'the browser profile already had a best score');
     await page.tapButton('play');
     await page.waitForState('the help page', (s) => s.run.active && s.panda !== null);
     await page.tapDesign(240, 500);
@@ -307,7 +308,7 @@ describe('the page on a phone', () => {
     while (Date.now() < end && (await page.read('Module.twinstalksStore.syncs')) <= syncs) await sleep(100);
     await page.reload();
     const again = await page.waitForState('the title after the reload', (s) => s.scene === 'HomeScene' && s.frames >= 2, LOAD_SECONDS);
-    assert.equal(again.gameData.highScore, score);
+    assert.equal(again.store.high_score, score);
     assert.ok(Object.values(again.store).includes(score), `the store after the reload: ${JSON.stringify(again.store)}`);
     assert.deepEqual(page.problems, []);
     await page.browserContext().close();
