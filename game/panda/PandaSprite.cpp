@@ -490,7 +490,6 @@ void PandaSprite::onEnter() {
 
 void PandaSprite::onExit() {
     Node::onExit();
-    unscheduleUpdate();
 }
 
 Rect PandaSprite::getCollisionBox(int forState) const {
@@ -607,6 +606,13 @@ void PandaSprite::announceKill(float x, float y, int points) {
     }
 }
 
+bool PandaSprite::leftTheGame(const engine::Node* object) {
+    // Freeing takes an object off the stage. A credit in this walk may clear every enemy and
+    // melon (a best score or a season reached): the walk's copy of the lists still holds them,
+    // and they must not be hit, killed or counted a second time.
+    return object->getParent() == nullptr;
+}
+
 void PandaSprite::startFallFromHit(int code) {
     fall(code);
     fellThisStep = true;
@@ -614,7 +620,7 @@ void PandaSprite::startFallFromHit(int code) {
 }
 
 bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box) {
-    if (!enemy->checkCollision(box)) return false;
+    if (leftTheGame(enemy) || !enemy->checkCollision(box)) return false;
     GameData* data = GameData::getInstance();
     PoolExplosion* bursts = PoolExplosion::getInstance();
     const int kind = enemy->getType();
@@ -625,7 +631,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
         if (bursts) bursts->obtainKill(centre.x, centre.y, kind);
         data->increaseScore(static_cast<float>(points));
         killMissions(kind);
-        enemy->getKilled(true);
+        if (!leftTheGame(enemy)) enemy->getKilled(true);
     } else if (walkState == STATE_CLIMB) {
         if (!isProtected()) {
             startFallFromHit(onLeftStalk ? STATE_FALL_LEFT : STATE_FALL_RIGHT);
@@ -636,7 +642,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
         if (onCheckBonus) onCheckBonus(-1);
         setEnableShield(false);
         data->increaseScore(static_cast<float>(points));
-        enemy->getKilled(true);
+        if (!leftTheGame(enemy)) enemy->getKilled(true);
         killMissions(kind);
     } else if (walkState == STATE_LEAP_LEFTWARD || walkState == STATE_LEAP_RIGHTWARD) {
         if (kind == 0 || kind == 1) {
@@ -651,7 +657,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
             }
             ++killsThisLeap;
             announceKill(centre.x, centre.y, points);
-            enemy->getKilled(true);
+            if (!leftTheGame(enemy)) enemy->getKilled(true);
             killMissions(kind);
         } else {
             // The extra life just used makes the panda untouchable for the rest of the walk.
@@ -665,7 +671,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
             if (onCheckBonus) onCheckBonus(kind);
             setEnableShield(false);
             data->increaseScore(static_cast<float>(points));
-            enemy->getKilled(true);
+            if (!leftTheGame(enemy)) enemy->getKilled(true);
             ++killsThisLeap;
             announceKill(centre.x, centre.y, points);
             killMissions(kind);
@@ -678,14 +684,14 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
 }
 
 bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const Rect& box) {
-    if (!melon->getBoundingBox().intersectsRect(box)) return false;
+    if (leftTheGame(melon) || !melon->getBoundingBox().intersectsRect(box)) return false;
     GameData* data = GameData::getInstance();
     const int points = melon->getScore();
     const bool bonus = walkState == STATE_GHOST || walkState == STATE_SAVAGE || walkState == STATE_STORM;
     if (bonus) {
         data->increaseScore(static_cast<float>(points));
         killMissions(6);
-        melon->getKilled(1);
+        if (!leftTheGame(melon)) melon->getKilled(1);
     } else if (walkState == STATE_CLIMB) {
         if (!isProtected()) {
             startFallFromHit(onLeftStalk ? STATE_FALL_LEFT : STATE_FALL_RIGHT);
@@ -696,14 +702,14 @@ bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const
         setEnableShield(false);
         data->increaseScore(static_cast<float>(points));
         killMissions(6);
-        melon->getKilled(0);
+        if (!leftTheGame(melon)) melon->getKilled(0);
     } else if (walkState == STATE_LEAP_LEFTWARD || walkState == STATE_LEAP_RIGHTWARD) {
         if (onCheckBonus) onCheckBonus(6);
         data->increaseScore(static_cast<float>(points));
         ++killsThisLeap;
         announceKill(getPositionX(), getPositionY(), points);
         killMissions(6);
-        melon->getKilled(1);
+        if (!leftTheGame(melon)) melon->getKilled(1);
     } else {
         return false;
     }
@@ -712,7 +718,7 @@ bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const
 }
 
 void PandaSprite::handleItem(ItemSprite* item, const Rect& box) {
-    if (!item->getBoundingBox().intersectsRect(box)) return;
+    if (leftTheGame(item) || !item->getBoundingBox().intersectsRect(box)) return;
     const int points = item->getScore();
     const Vec2 centre = centreOf(item);
     setEnableShield(true);

@@ -40,7 +40,6 @@ void Weather::onEnter() {
 }
 
 void Weather::onExit() {
-    unscheduleUpdate();
     RenderTexture::onExit();
 }
 

@@ -73,7 +73,6 @@ void WatermelonSprite::onEnter() {
 
 void WatermelonSprite::onExit() {
     Sprite::onExit();
-    unscheduleUpdate();
 }
 
 void WatermelonSprite::update(float dt) {
