@@ -81,12 +81,14 @@ void PeakPlay::stage() {
 
     SpawnHandler* spawner = play->getSpawnHandler();
     PoolEnemy* enemies = PoolEnemy::getInstance();
-    for (const Placement& p : kWave) {
-        spawner->spawn(p.code, p.side);
-        if (p.top == kKeepWhereSpawned) continue;
-        // The newest enemy is the one just placed (a fox also brings its laundry line).
-        auto live = enemies->getListOnLive();
-        if (!live.empty()) live.back()->setPositionY(p.top);
+    for (int copy = 0; copy < loadFactor; ++copy) {
+        for (const Placement& p : kWave) {
+            spawner->spawn(p.code, p.side);
+            if (p.top == kKeepWhereSpawned) continue;
+            // The newest enemy is the one just placed (a fox also brings its laundry line).
+            auto live = enemies->getListOnLive();
+            if (!live.empty()) live.back()->setPositionY(p.top);
+        }
     }
 
     // Melons already in flight, thrown as a monkey throws them.
@@ -94,7 +96,7 @@ void PeakPlay::stage() {
     PoolBulletEnemy* melons = PoolBulletEnemy::getInstance();
     int thrown = 0;
     for (auto& enemy : enemies->getListOnLive()) {
-        if (thrown == kMelonsInFlight) break;
+        if (thrown == kMelonsInFlight * loadFactor) break;
         auto* monkey = dynamic_cast<MonkeySprite*>(enemy.get());
         if (!monkey) continue;
         WatermelonSprite* melon = melons->obtain();
@@ -120,13 +122,20 @@ void PeakPlay::frame() {
         // Kill bursts of three kinds where the upper enemies are, as a bonus-form run makes them.
         if (PoolExplosion* bursts = PoolExplosion::getInstance()) {
             const float spots[3][2] = {{120, 620}, {360, 680}, {240, 740}};
-            for (int kind = 0; kind < 3; ++kind) bursts->obtainKill(spots[kind][0], spots[kind][1], kind);
+            for (int copy = 0; copy < loadFactor; ++copy)
+                for (int kind = 0; kind < 3; ++kind) bursts->obtainKill(spots[kind][0], spots[kind][1], kind);
         }
     } else if (frameOfWave == SEASON_FRAME) {
         season = (season + 1) % 4;
         play->onChangeSeason(season);
     }
     ++frameOfWave;
+    if (loadFactor > 1) {
+        if (PoolExplosion* pool = PoolExplosion::getInstance()) {
+            const Vec2 at = play->getPanda()->getPosition();
+            for (int i = 1; i < loadFactor; ++i) pool->createTrail(0, trailLevel, at.x - 36, at.y);
+        }
+    }
     Stage* s = Stage::getInstance();
     s->mainLoop(s->getAnimationInterval());
 }

@@ -31,6 +31,12 @@ public:
         long nodes = 0;
     };
 
+    // Multiplies the load from the next stage() on: `factor` copies of the wave and of the
+    // melons in flight, and the trail's fragments shed `factor` times a frame (the extra ones
+    // beside the panda's, as part of the frame). 1 is the peak load itself.
+    void setLoadFactor(int factor) { loadFactor = factor < 1 ? 1 : factor; }
+    int getLoadFactor() const { return loadFactor; }
+
     // Builds the scene on the stage the BenchWorld prepared, raises the level, stages the first
     // wave and runs warm-up waves so that the trail's fragments reach their steady number.
     // `trailLevel` 2 sheds a fragment on every frame, 1 on about seven frames in ten.
@@ -50,4 +56,5 @@ private:
     int trailLevel = 2;
     int frameOfWave = 0;
     int season = 0;
+    int loadFactor = 1;
 };

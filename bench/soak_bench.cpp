@@ -18,6 +18,10 @@
 //                         sound allocates) with one that keeps nothing;
 //                         --trace-quiet prints the call stacks of the first K quiet frames that
 //                         allocate (frame times are then meaningless)
+//   valgrind --tool=callgrind --instr-atstart=no build/bench/soak_bench --cost-frames A B
+//                         dumps the instructions of each frame from A to B (0-based) on its own
+//                         (callgrind's dumps are named "frame F"), and prints each one's live
+//                         fragments and level: the heaviest frames of the session
 //   soak_bench --measure PROGRAM [ARGS...]
 //                         runs another program to its end and prints its peak resident memory
 //                         (ru_maxrss of the child), e.g. the program's own --autoplay mode
@@ -26,6 +30,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <valgrind/callgrind.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +58,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/overlay/PoolExplosion.h"
 #include "game/play/GameScene.h"
 #include "game/spawn/SpawnHandler.h"
 
@@ -133,7 +140,7 @@ int usage(const char* problem) {
     std::fprintf(stderr,
                  "soak_bench: %s\n"
                  "usage: soak_bench [--frames N] [--seed S] [--taps K] [--drawing] [--silent-audio]\n"
-                 "                  [--trace-quiet K]\n"
+                 "                  [--trace-quiet K] [--cost-frames A B]\n"
                  "       soak_bench --measure PROGRAM [ARGS...]\n",
                  problem);
     return 2;
@@ -154,6 +161,7 @@ int main(int argc, char** argv) {
     constexpr long kTitleFrames = 60;
     bool silentAudio = false;
     int traceQuiet = 0;
+    long costFrom = -1, costTo = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--measure") {
@@ -171,9 +179,15 @@ int main(int argc, char** argv) {
         }
         else if (arg == "--silent-audio") silentAudio = true;
         else if (arg == "--trace-quiet" && i + 1 < argc) traceQuiet = std::atoi(argv[++i]);
+        else if (arg == "--cost-frames" && i + 2 < argc) {
+            costFrom = std::atol(argv[++i]);
+            costTo = std::atol(argv[++i]);
+        }
         else return usage(("unknown argument '" + arg + "'").c_str());
     }
     if (frames <= 0 || tapEvery < 0 || seasonsEvery < 0) return usage("--frames needs a positive count, --taps a positive one");
+    if (costFrom != -1 && (costFrom < 0 || costTo < costFrom)) return usage("--cost-frames needs A <= B, both from 0");
+    if (costTo >= frames) frames = costTo + 1;
     if (!std::filesystem::exists(std::filesystem::path(BenchWorld::assetDir()) / "chars.plist")) {
         std::fprintf(stderr, "soak_bench: no built assets in %s (cmake --build build --target assets)\n",
                      BenchWorld::assetDir().c_str());
@@ -237,6 +251,11 @@ int main(int argc, char** argv) {
         if (trace) AllocationCounter::startTrace();
         const unsigned long long a0 = AllocationCounter::count();
         const unsigned long long r0 = Ref::createdObjectCount();
+        const bool costed = frame >= costFrom && frame <= costTo;
+        if (costed) {
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+        }
         const auto start = std::chrono::steady_clock::now();
         bool seasonChanged = false;
         if (seasonsEvery > 0 && runFrame > 0 && runFrame % seasonsEvery == 0 && topLayer() == "GameScene") {
@@ -252,6 +271,14 @@ int main(int argc, char** argv) {
         if (seasonChanged) {
             ++seasonChanges;
             heaviestSeason = std::max(heaviestSeason, took);
+        }
+        if (costed) {
+            CALLGRIND_DUMP_STATS_AT(("frame " + std::to_string(frame)).c_str());
+            CALLGRIND_STOP_INSTRUMENTATION;
+            const PoolExplosion* bursts = PoolExplosion::getInstance();
+            const GameScene* scene = GameScene::getCurrent();
+            std::printf("frame %ld: %zu fragments, level %d\n", frame, bursts ? bursts->getLiveCount() : 0,
+                        scene ? scene->getSpawnHandler()->getLevel() : 0);
         }
         if (trace) AllocationCounter::stopTrace();
         if (Ref::createdObjectCount() == r0) {

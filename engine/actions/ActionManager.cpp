@@ -37,11 +37,16 @@ ActionManager::ActionManager() {
 }
 
 ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) {
-    if (!target) return nullptr;
-    for (TargetEntry& entry : _targets) {
-        if (entry.target == target && !entry.removed) return &entry;
-    }
-    return nullptr;
+    if (!target || target->_actionSlot < 0) return nullptr;
+    TargetEntry& entry = _targets[static_cast<size_t>(target->_actionSlot)];
+    return entry.removed ? nullptr : &entry;
+}
+
+void ActionManager::retire(TargetEntry& entry) {
+    // The node may be dying: forget the pointer so a new node at the same address starts afresh.
+    if (entry.target) entry.target->_actionSlot = -1;
+    entry.target = nullptr;
+    entry.removed = true;
 }
 
 const ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) const {
@@ -53,6 +58,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     RefPtr<Action> keep(action);
     TargetEntry* entry = findEntry(target);
     if (!entry) {
+        target->_actionSlot = static_cast<int>(_targets.size());
         _targets.push_back(TargetEntry{target, {}, paused, false, {}});
         entry = &_targets.back();
         entry->actions.reserve(kActionsRoom);
@@ -79,6 +85,8 @@ void ActionManager::removeAction(Action* action) {
             if (it == list->end()) continue;
             removed = std::move(*it);
             if (!_updating || list == &entry.added) list->erase(it);
+            // Outside a step an emptied target loses its place at once.
+            if (!_updating && entry.actions.empty() && entry.added.empty()) retire(entry);
             return true;
         }
         return false;
@@ -90,7 +98,6 @@ void ActionManager::removeAction(Action* action) {
         }
     }
     if (!removed) return;
-    if (!_updating) compact();
     removed->stop();
 }
 
@@ -108,10 +115,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     for (RefPtr<Action>& action : entry->added) removed.push_back(std::move(action));
     entry->added.clear();
-    // The node may be dying: forget the pointer so a new node at the same address starts afresh.
-    entry->target = nullptr;
-    entry->removed = true;
-    if (!_updating) compact();
+    retire(*entry);
     for (RefPtr<Action>& action : removed) action->stop();
     removed.clear();  // releases them; what their destructors remove goes one list deeper
     --_removingDepth;
@@ -170,6 +174,7 @@ void ActionManager::removeAllActions() {
         if (!entry.removed) targets.push_back(entry.target);
     }
     for (Node* target : targets) removeAllActionsFromTarget(target);
+    if (!_updating) compact();
 }
 
 void ActionManager::update(float dt) {
@@ -205,11 +210,16 @@ void ActionManager::compact() {
         for (RefPtr<Action>& action : entry.added) actions.push_back(std::move(action));
         entry.added.clear();
     }
-    _targets.erase(std::remove_if(_targets.begin(), _targets.end(),
-                                  [](const TargetEntry& entry) {
-                                      return entry.removed || entry.actions.empty();
-                                  }),
-                   _targets.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < _targets.size(); ++i) {
+        TargetEntry& entry = _targets[i];
+        if (!entry.removed && entry.actions.empty()) retire(entry);
+        if (entry.removed) continue;
+        entry.target->_actionSlot = static_cast<int>(kept);
+        if (kept != i) _targets[kept] = std::move(entry);
+        ++kept;
+    }
+    _targets.erase(_targets.begin() + static_cast<std::ptrdiff_t>(kept), _targets.end());
 }
 
 }  // namespace engine

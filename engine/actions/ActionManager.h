@@ -12,7 +12,10 @@ class Node;
 
 // Runs every action of every node. Targets are stepped in the order they first got an action,
 // and each target's actions in the order they were run; actions added or removed during a step
-// are handled safely. A paused target's actions do not advance.
+// are handled safely. A paused target's actions do not advance, and it keeps its place; a target
+// whose last action ends or is removed outside a step loses it (its next action starts at the
+// end). A node keeps the index of its entry, so no lookup by node searches; emptied entries are
+// swept once, at the end of the next update().
 // An action run during update() (from a callback, say) is first stepped in the next frame; an
 // action removed during update() is not stepped again, and a finished one is stop()ped and
 // released after its last step.
@@ -44,7 +47,9 @@ private:
     };
     TargetEntry* findEntry(const Node* target);
     const TargetEntry* findEntry(const Node* target) const;
-    // Drops the actions and entries emptied while updating.
+    // Takes the entry out of the lookup; the sweep drops it.
+    void retire(TargetEntry& entry);
+    // Drops the actions and entries emptied since the last sweep.
     void compact();
 
     std::vector<TargetEntry> _targets;

@@ -13,77 +13,142 @@ namespace {
 constexpr double TIME_EPSILON = 1e-6;
 }  // namespace
 
-Scheduler::Entry* Scheduler::findEntry(const std::string& key, const Node* target) {
+Scheduler::~Scheduler() {
+    // Nodes that outlive this scheduler must not keep indexes into it.
     for (auto* list : {&_entries, &_added})
         for (Entry& entry : *list)
-            if (!entry.removed && entry.target == target && entry.key == key) return &entry;
-    return nullptr;
+            if (!entry.removed && entry.target) entry.target->_schedulerHead = NONE;
+}
+
+Scheduler::Entry& Scheduler::at(int index) {
+    const size_t i = static_cast<size_t>(index);
+    return i < _entries.size() ? _entries[i] : _added[i - _entries.size()];
+}
+
+const Scheduler::Entry& Scheduler::at(int index) const {
+    return const_cast<Scheduler*>(this)->at(index);
+}
+
+int& Scheduler::headOf(const Node* target) {
+    return target ? const_cast<Node*>(target)->_schedulerHead : _nullTargetHead;
+}
+
+int Scheduler::headOf(const Node* target) const {
+    return target ? target->_schedulerHead : _nullTargetHead;
+}
+
+int Scheduler::findEntry(const std::string& key, const Node* target) const {
+    for (int i = headOf(target); i != NONE; i = at(i).nextOfTarget)
+        if (at(i).key == key) return i;
+    return NONE;
 }
 
 void Scheduler::addEntry(Entry entry) {
-    entry.order = _nextOrder++;
     // A target that is not on the stage waits for its onEnter to resume it.
     entry.paused = entry.target && !entry.target->isRunning();
-    (_updating ? _added : _entries).push_back(std::move(entry));
+    int& head = headOf(entry.target);
+    entry.nextOfTarget = head;
+    std::vector<Entry>& list = _updating ? _added : _entries;
+    head = static_cast<int>(_entries.size() + (_updating ? _added.size() : 0));
+    list.push_back(std::move(entry));
+}
+
+void Scheduler::retire(int index, std::vector<std::function<void(float)>>* dead) {
+    Entry& entry = at(index);
+    int* link = &headOf(entry.target);
+    while (*link != index) link = &at(*link).nextOfTarget;
+    *link = entry.nextOfTarget;
+    entry.nextOfTarget = NONE;
+    entry.removed = true;
+    // The node may be dying: the sweep must not reach it.
+    entry.target = nullptr;
+    ++_removedCount;
+    // A running callback may be this one: while updating it dies at the sweep.
+    if (dead && entry.callback) {
+        dead->push_back(std::move(entry.callback));
+        entry.callback = nullptr;
+    }
 }
 
 template <typename Predicate>
-void Scheduler::removeWhere(Predicate predicate) {
-    bool any = false;
-    for (auto* list : {&_entries, &_added})
-        for (Entry& entry : *list)
-            if (!entry.removed && predicate(entry)) entry.removed = any = true;
-    if (any && !_updating) compact();  // otherwise update() compacts when it finishes
+void Scheduler::removeForTarget(Node* target, Predicate predicate) {
+    std::vector<std::function<void(float)>> dead;
+    for (int i = headOf(target); i != NONE;) {
+        const int next = at(i).nextOfTarget;
+        if (predicate(at(i))) retire(i, _updating ? nullptr : &dead);
+        i = next;
+    }
+    // `dead` goes out of scope here: callbacks owning nodes may unschedule again, safely.
 }
 
 void Scheduler::compact() {
     // Callbacks may own the last reference to nodes whose destructors unschedule again: take
     // them out first and destroy them once the lists are consistent.
     std::vector<std::function<void(float)>> dead;
-    for (auto* list : {&_entries, &_added})
-        for (Entry& entry : *list)
-            if (entry.removed && entry.callback) {
-                dead.push_back(std::move(entry.callback));
-                entry.callback = nullptr;
-            }
+    const size_t total = _entries.size() + _added.size();
+    _remap.assign(total, NONE);
+    int kept = 0;
+    for (size_t i = 0; i < total; ++i) {
+        Entry& entry = at(static_cast<int>(i));
+        if (!entry.removed) {
+            _remap[i] = kept++;
+        } else if (entry.callback) {
+            dead.push_back(std::move(entry.callback));
+            entry.callback = nullptr;
+        }
+    }
+    // Links and heads move with their entries. A head is rewritten when its own entry is
+    // reached; entries are visited in rising old index and never move up, so a rewritten head
+    // cannot be mistaken for a later entry's old index.
+    for (size_t i = 0; i < total; ++i) {
+        Entry& entry = at(static_cast<int>(i));
+        if (entry.removed) continue;
+        if (entry.nextOfTarget != NONE) entry.nextOfTarget = _remap[entry.nextOfTarget];
+        int& head = headOf(entry.target);
+        if (head == static_cast<int>(i)) head = _remap[i];
+    }
     _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
                                   [](const Entry& e) { return e.removed; }),
                    _entries.end());
     for (Entry& entry : _added)
         if (!entry.removed) _entries.push_back(std::move(entry));
     _added.clear();
+    _removedCount = 0;
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    if (!target || findEntry(std::string(), target)) return;
+    if (!target || findEntry(std::string(), target) != NONE) return;
     Entry entry;
     entry.target = target;
     addEntry(std::move(entry));
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    removeWhere([target](const Entry& e) { return e.target == target && e.key.empty(); });
+    if (!target) return;
+    removeForTarget(target, [](const Entry& e) { return e.key.empty(); });
 }
 
 void Scheduler::schedule(const std::function<void(float)>& callback, Node* target, float interval,
                          int repeat, float delay, const std::string& key) {
     if (key.empty() || !callback) return;
-    if (Entry* existing = findEntry(key, target)) {
+    const int existing = findEntry(key, target);
+    if (existing != NONE) {
         if (_updating) {
             // The old callback may be the one running right now: retire it rather than
             // overwrite it under its own feet.
-            existing->removed = true;
+            retire(existing, nullptr);
         } else {
             // The old callback dies after the entry is rewritten (it may own nodes whose
             // destructors reach back into the scheduler).
-            std::function<void(float)> old = std::move(existing->callback);
-            existing->callback = callback;
-            existing->interval = std::max(0.0f, interval);
-            existing->repeat = repeat;
-            existing->delay = std::max(0.0f, delay);
-            existing->elapsed = 0;
-            existing->fired = 0;
-            existing->first = true;
+            Entry& entry = at(existing);
+            std::function<void(float)> old = std::move(entry.callback);
+            entry.callback = callback;
+            entry.interval = std::max(0.0f, interval);
+            entry.repeat = repeat;
+            entry.delay = std::max(0.0f, delay);
+            entry.elapsed = 0;
+            entry.fired = 0;
+            entry.first = true;
             return;
         }
     }
@@ -99,38 +164,32 @@ void Scheduler::schedule(const std::function<void(float)>& callback, Node* targe
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
     if (key.empty()) return;
-    removeWhere([&](const Entry& e) { return e.target == target && e.key == key; });
+    removeForTarget(target, [&](const Entry& e) { return e.key == key; });
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
-    removeWhere([target](const Entry& e) { return e.target == target; });
+    removeForTarget(target, [](const Entry&) { return true; });
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
-    return !key.empty() && const_cast<Scheduler*>(this)->findEntry(key, target) != nullptr;
+    return !key.empty() && findEntry(key, target) != NONE;
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    return const_cast<Scheduler*>(this)->findEntry(std::string(), target) != nullptr;
+    return target && findEntry(std::string(), target) != NONE;
 }
 
 void Scheduler::pauseTarget(Node* target) {
-    for (auto* list : {&_entries, &_added})
-        for (Entry& entry : *list)
-            if (entry.target == target) entry.paused = true;
+    for (int i = headOf(target); i != NONE; i = at(i).nextOfTarget) at(i).paused = true;
 }
 
 void Scheduler::resumeTarget(Node* target) {
-    for (auto* list : {&_entries, &_added})
-        for (Entry& entry : *list)
-            if (entry.target == target) entry.paused = false;
+    for (int i = headOf(target); i != NONE; i = at(i).nextOfTarget) at(i).paused = false;
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const {
-    for (const auto* list : {&_entries, &_added})
-        for (const Entry& entry : *list)
-            if (!entry.removed && entry.target == target) return entry.paused;
-    return false;
+    const int head = headOf(target);
+    return head != NONE && at(head).paused;
 }
 
 void Scheduler::fire(size_t index, float dt) {
@@ -138,7 +197,7 @@ void Scheduler::fire(size_t index, float dt) {
     entry.callback(dt);
     if (entry.removed) return;
     ++entry.fired;
-    if (entry.repeat >= 0 && entry.fired > entry.repeat) entry.removed = true;
+    if (entry.repeat >= 0 && entry.fired > entry.repeat) retire(static_cast<int>(index), nullptr);
 }
 
 void Scheduler::runTimer(size_t index, float dt) {
@@ -183,21 +242,28 @@ void Scheduler::update(float dt) {
         }
     }
     _updating = false;
-
-    bool changed = !_added.empty();
-    for (size_t i = 0; i < _entries.size() && !changed; ++i) changed = _entries[i].removed;
-    if (changed) compact();
+    // The one sweep of the frame: what was unregistered since the last one, here or outside.
+    if (_removedCount > 0 || !_added.empty()) compact();
 }
 
 size_t Scheduler::getEntryCount() const {
-    size_t count = 0;
+    return _entries.size() + _added.size() - _removedCount;
+}
+
+std::vector<const Node*> Scheduler::getTargetsInOrder() const {
+    std::vector<const Node*> targets;
     for (const auto* list : {&_entries, &_added})
-        for (const Entry& entry : *list) count += entry.removed ? 0 : 1;
-    return count;
+        for (const Entry& entry : *list)
+            if (!entry.removed) targets.push_back(entry.target);
+    return targets;
 }
 
 void Scheduler::removeAll() {
-    removeWhere([](const Entry&) { return true; });
+    std::vector<std::function<void(float)>> dead;
+    const int total = static_cast<int>(_entries.size() + _added.size());
+    for (int i = 0; i < total; ++i)
+        if (!at(i).removed) retire(i, _updating ? nullptr : &dead);
+    if (!_updating) compact();
 }
 
 }  // namespace engine

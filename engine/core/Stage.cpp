@@ -228,17 +228,18 @@ double Stage::getTimeToNextStep() const {
 
 void Stage::postTouch(TouchPhase phase, int touchId, const Vec2& designPoint) {
     std::lock_guard<std::mutex> lock(_queueMutex);
-    _input.push_back(InputEvent{InputEvent::TouchEvent, phase, touchId, designPoint, false});
+    _input.push_back(InputEvent{InputEvent::TouchEvent, phase, touchId, designPoint, false, false});
 }
 
 void Stage::postBackKey() {
     std::lock_guard<std::mutex> lock(_queueMutex);
-    _input.push_back(InputEvent{InputEvent::Back, TouchPhase::Began, 0, Vec2::ZERO, false});
+    _input.push_back(InputEvent{InputEvent::Back, TouchPhase::Began, 0, Vec2::ZERO, false, false});
 }
 
-void Stage::postFocus(bool focused) {
+void Stage::postFocus(bool focused, bool dropHeldInput) {
     std::lock_guard<std::mutex> lock(_queueMutex);
-    _input.push_back(InputEvent{InputEvent::Focus, TouchPhase::Began, 0, Vec2::ZERO, focused});
+    _input.push_back(
+        InputEvent{InputEvent::Focus, TouchPhase::Began, 0, Vec2::ZERO, focused, dropHeldInput && !focused});
 }
 
 void Stage::performInFrameThread(std::function<void()> work) {
@@ -253,21 +254,31 @@ void Stage::dispatchInput() {
     std::vector<InputEvent> input;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
-        if (_queued.empty() && _input.empty()) return;
+        if (_queued.empty() && _input.empty() && (_held.empty() || !_animating)) return;
         work.swap(_queued);
-        input.swap(_input);
+        // What waited for the loop to start comes first: it arrived first.
+        input.swap(_held);
+        input.insert(input.end(), _input.begin(), _input.end());
+        _input.clear();
     }
     for (auto& job : work) job();
     for (const InputEvent& event : input) {
         switch (event.kind) {
             case InputEvent::TouchEvent:
-                getTouchDispatcher()->dispatch(event.phase, event.touchId, event.point);
-                break;
             case InputEvent::Back:
-                // A copy: the handler may replace itself.
-                if (auto handler = _backKeyHandler) handler();
+                // A frozen game must not act on a tap (a leap started, its sound played): the
+                // press waits for the loop, which a focus change in this same batch may stop.
+                if (!_animating) {
+                    _held.push_back(event);
+                } else if (event.kind == InputEvent::Back) {
+                    // A copy: the handler may replace itself.
+                    if (auto handler = _backKeyHandler) handler();
+                } else {
+                    getTouchDispatcher()->dispatch(event.phase, event.touchId, event.point);
+                }
                 break;
             case InputEvent::Focus:
+                if (event.dropHeld) _held.clear();
                 if (auto handler = _focusHandler) handler(event.focused);
                 break;
         }
@@ -295,6 +306,7 @@ void Stage::reset() {
         input.swap(_input);
     }
     work.clear();
+    _held.clear();
     _backKeyHandler = nullptr;
     _focusHandler = nullptr;
 

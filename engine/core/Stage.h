@@ -63,8 +63,9 @@ public:
     void setAnimationInterval(double seconds) { _animationInterval = seconds; }
     double getAnimationInterval() const { return _animationInterval; }
     // Stopping freezes everything; the platform keeps calling mainLoop, which then does
-    // nothing but apply queued work and input. The first frame after a restart is given the
-    // frame interval, not the time spent stopped.
+    // nothing but run queued work and focus changes. Touches and back-key presses wait in the
+    // queue until the loop starts again. The first frame after a restart is given the frame
+    // interval, not the time spent stopped.
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const { return _animating; }
@@ -106,7 +107,9 @@ public:
     // ---- input (queued; dispatched at step 2 of the next frame) ----
     void postTouch(TouchPhase phase, int touchId, const Vec2& designPoint);
     void postBackKey();
-    void postFocus(bool focused);  // false: background; true: foreground
+    // false: background; true: foreground. Going to the background with `dropHeldInput`
+    // forgets the touches and back-key presses not delivered yet (the host knows they are stale).
+    void postFocus(bool focused, bool dropHeldInput = false);
     void setBackKeyHandler(std::function<void()> handler) { _backKeyHandler = std::move(handler); }
     // Called with false when the application goes to the background, true when it returns.
     void setFocusHandler(std::function<void(bool)> handler) { _focusHandler = std::move(handler); }
@@ -145,8 +148,11 @@ private:
         int touchId;
         Vec2 point;
         bool focused;
+        bool dropHeld;
     };
     std::vector<InputEvent> _input;
+    // Touches and back-key presses that arrived while the loop was stopped (frame thread only).
+    std::vector<InputEvent> _held;
     std::function<void()> _backKeyHandler;
     std::function<void(bool)> _focusHandler;
     std::mutex _queueMutex;

@@ -193,6 +193,14 @@ protected:
     bool _paused = false;
 
     friend class Scene;
+
+private:
+    // Where the scheduler and the action manager find this node's entries without searching
+    // (only they read and write these).
+    int _schedulerHead = -1;
+    int _actionSlot = -1;
+    friend class Scheduler;
+    friend class ActionManager;
 };
 
 }  // namespace engine

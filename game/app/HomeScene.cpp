@@ -106,7 +106,6 @@ void HomeScene::onEnter() {
 
 void HomeScene::onExit() {
     Layer::onExit();
-    unscheduleUpdate();
     if (touchListener) {
         TouchDispatcher::getInstance()->removeListener(touchListener);
         touchListener = nullptr;

@@ -61,7 +61,6 @@ void AttractOverlay::onEnter() {
 
 void AttractOverlay::onExit() {
     Layer::onExit();
-    unscheduleUpdate();
     if (touchListener) {
         TouchDispatcher::getInstance()->removeListener(touchListener);
         touchListener = nullptr;

@@ -29,7 +29,6 @@ void PlaybackPause::onEnter() {
 
 void PlaybackPause::onExit() {
     Node::onExit();
-    unscheduleUpdate();
 }
 
 void PlaybackPause::update(float) {

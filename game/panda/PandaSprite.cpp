@@ -486,7 +486,6 @@ void PandaSprite::onEnter() {
 
 void PandaSprite::onExit() {
     Node::onExit();
-    unscheduleUpdate();
 }
 
 Rect PandaSprite::collisionBoxAt(int forState, Vec2 position) {
@@ -608,6 +607,13 @@ void PandaSprite::announceKill(float x, float y, int points) {
     }
 }
 
+bool PandaSprite::leftTheGame(const engine::Node* object) {
+    // Freeing takes an object off the stage. A credit in this walk may clear every enemy and
+    // melon (a best score or a season reached): the walk's copy of the lists still holds them,
+    // and they must not be hit, killed or counted a second time.
+    return object->getParent() == nullptr;
+}
+
 void PandaSprite::startFallFromHit(int code) {
     fall(code);
     fellThisStep = true;
@@ -615,7 +621,7 @@ void PandaSprite::startFallFromHit(int code) {
 }
 
 bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box) {
-    if (!enemy->checkCollision(box)) return false;
+    if (leftTheGame(enemy) || !enemy->checkCollision(box)) return false;
     GameData* data = GameData::getInstance();
     PoolExplosion* bursts = PoolExplosion::getInstance();
     const int kind = enemy->getType();
@@ -628,7 +634,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
         if (bursts) bursts->obtainKill(centre.x, centre.y, kind);
         data->increaseScore(static_cast<float>(points));
         countKill(kind, kong);
-        enemy->getKilled(true);
+        if (!leftTheGame(enemy)) enemy->getKilled(true);
     } else if (walkState == STATE_CLIMB) {
         if (!isProtected()) {
             startFallFromHit(onLeftStalk ? STATE_FALL_LEFT : STATE_FALL_RIGHT);
@@ -639,7 +645,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
         if (onCheckBonus) onCheckBonus(-1);
         setEnableShield(false);
         data->increaseScore(static_cast<float>(points));
-        enemy->getKilled(true);
+        if (!leftTheGame(enemy)) enemy->getKilled(true);
         countKill(kind, kong);
     } else if (walkState == STATE_LEAP_LEFTWARD || walkState == STATE_LEAP_RIGHTWARD) {
         if (kind == EnemySprite::KIND_BIRD || kind == EnemySprite::KIND_FOX) {
@@ -654,7 +660,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
             }
             ++killsThisLeap;
             announceKill(centre.x, centre.y, points);
-            enemy->getKilled(true);
+            if (!leftTheGame(enemy)) enemy->getKilled(true);
             countKill(kind, kong);
         } else {
             // The extra life just used makes the panda untouchable for the rest of the walk.
@@ -668,7 +674,7 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
             if (onCheckBonus) onCheckBonus(kind);
             setEnableShield(false);
             data->increaseScore(static_cast<float>(points));
-            enemy->getKilled(true);
+            if (!leftTheGame(enemy)) enemy->getKilled(true);
             ++killsThisLeap;
             announceKill(centre.x, centre.y, points);
             countKill(kind, kong);
@@ -681,14 +687,14 @@ bool PandaSprite::handleEnemy(EnemySprite* enemy, int walkState, const Rect& box
 }
 
 bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const Rect& box) {
-    if (!melon->getBoundingBox().intersectsRect(box)) return false;
+    if (leftTheGame(melon) || !melon->getBoundingBox().intersectsRect(box)) return false;
     GameData* data = GameData::getInstance();
     const int points = melon->getScore();
     const bool bonus = walkState == STATE_GHOST || walkState == STATE_SAVAGE || walkState == STATE_STORM;
     if (bonus) {
         data->increaseScore(static_cast<float>(points));
         countKill(EnemySprite::KIND_WATERMELON, false);
-        melon->getKilled(1);
+        if (!leftTheGame(melon)) melon->getKilled(1);
     } else if (walkState == STATE_CLIMB) {
         if (!isProtected()) {
             startFallFromHit(onLeftStalk ? STATE_FALL_LEFT : STATE_FALL_RIGHT);
@@ -699,14 +705,14 @@ bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const
         setEnableShield(false);
         data->increaseScore(static_cast<float>(points));
         countKill(EnemySprite::KIND_WATERMELON, false);
-        melon->getKilled(0);
+        if (!leftTheGame(melon)) melon->getKilled(0);
     } else if (walkState == STATE_LEAP_LEFTWARD || walkState == STATE_LEAP_RIGHTWARD) {
         if (onCheckBonus) onCheckBonus(EnemySprite::KIND_WATERMELON);
         data->increaseScore(static_cast<float>(points));
         ++killsThisLeap;
         announceKill(getPositionX(), getPositionY(), points);
         countKill(EnemySprite::KIND_WATERMELON, false);
-        melon->getKilled(1);
+        if (!leftTheGame(melon)) melon->getKilled(1);
     } else {
         return false;
     }
@@ -715,7 +721,7 @@ bool PandaSprite::handleWatermelon(WatermelonSprite* melon, int walkState, const
 }
 
 void PandaSprite::handleItem(ItemSprite* item, const Rect& box) {
-    if (!item->getBoundingBox().intersectsRect(box)) return;
+    if (leftTheGame(item) || !item->getBoundingBox().intersectsRect(box)) return;
     const int points = item->getScore();
     const Vec2 centre = centreOf(item);
     setEnableShield(true);

@@ -119,6 +119,8 @@ private:
     void killMissions(int kind);
     void countKill(int kind, bool kong);
     void announceKill(float x, float y, int points);
+    // A contact handled earlier in the same walk may have freed it.
+    static bool leftTheGame(const engine::Node* object);
     void startFallFromHit(int code);
     void collide(int walkState);
     bool handleEnemy(EnemySprite* enemy, int walkState, const engine::Rect& box);

@@ -252,9 +252,11 @@ void GameScene::onEnter() {
 
 void GameScene::onExit() {
     Layer::onExit();
-    // Replays: coming back reorders the frame's steps, so a replay covers the scene here too.
+    // A dialog covers the run, whichever way it was opened: a pause the back key asked for
+    // just before must not open a second one when the run comes back.
+    stopAllActionsByTag(kPausePendingTag);
+    // Replays cover the scene at the same frame too (the frames under a dialog do not count).
     if (gRunListener) gRunListener->onSuspend(this);
-    unscheduleUpdate();
     if (touchListener) {
         TouchDispatcher::getInstance()->removeListener(touchListener);
         touchListener = nullptr;
@@ -397,7 +399,12 @@ void GameScene::onGetHighscore() {
     setSlowMotion(true);
 }
 
-void GameScene::pushPause() { Stage::getInstance()->pushScene(PauseScene::createScene(this)); }
+void GameScene::pushPause() {
+    // The dialog covers the run from the next frame on; a back-key pause due before then
+    // must not stack a second dialog on this one.
+    stopAllActionsByTag(kPausePendingTag);
+    Stage::getInstance()->pushScene(PauseScene::createScene(this));
+}
 
 void GameScene::back() {
     if (!running) return;

@@ -35,7 +35,6 @@ void Weather::onEnter() {
 }
 
 void Weather::onExit() {
-    unscheduleUpdate();
     RenderTexture::onExit();
 }
 

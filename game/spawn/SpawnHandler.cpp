@@ -84,7 +84,6 @@ void SpawnHandler::onEnter() {
 
 void SpawnHandler::onExit() {
     Node::onExit();
-    unscheduleUpdate();
 }
 
 void SpawnHandler::reset() {

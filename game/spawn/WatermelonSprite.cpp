@@ -68,7 +68,6 @@ void WatermelonSprite::onEnter() {
 
 void WatermelonSprite::onExit() {
     Sprite::onExit();
-    unscheduleUpdate();
 }
 
 void WatermelonSprite::update(float dt) {

@@ -105,7 +105,6 @@ void AnimatedSprite::onEnter() {
 
 void AnimatedSprite::onExit() {
     engine::Sprite::onExit();
-    unscheduleUpdate();
 }
 
 void AnimatedSprite::update(float dt) {

@@ -22,7 +22,6 @@ void RSprite::onEnter() {
 
 void RSprite::onExit() {
     engine::Sprite::onExit();
-    unscheduleUpdate();
 }
 
 void RSprite::update(float dt) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StageFixture.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
 
 using engine::Scheduler;
@@ -125,6 +129,117 @@ TEST_F(SchedulerTest, StepsAndTimersGetScaledTime) {
     frames(30);
     EXPECT_NEAR(node->total, 1.0, 1e-5);
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(SchedulerTest, LeavingTheStagePausesStepsInPlaceAndOnlyARegisteredAgainStepMovesToTheEnd) {
+    engine::Scene* scene = runScene();
+    std::vector<std::string> log;
+    StepNode* a = StepNode::create();
+    StepNode* b = StepNode::create();
+    StepNode* c = StepNode::create();
+    for (auto [node, name] : {std::pair{a, "a"}, std::pair{b, "b"}, std::pair{c, "c"}}) {
+        scene->addChild(node);
+        node->scheduleUpdate();
+        node->onStep = [&log, name = std::string(name)](float) { log.push_back(name); };
+    }
+    auto oneFrame = [&] {
+        log.clear();
+        frame();
+        return log;
+    };
+    using Order = std::vector<std::string>;
+    ASSERT_EQ(oneFrame(), (Order{"a", "b", "c"}));
+
+    a->retain();
+    a->removeFromParentAndCleanup(false);
+    EXPECT_EQ(oneFrame(), (Order{"b", "c"}));
+    scene->addChild(a);
+    a->release();
+    EXPECT_EQ(oneFrame(), (Order{"a", "b", "c"})) << "back on the stage, in its old place";
+
+    stage()->pushScene(engine::Scene::create());
+    EXPECT_EQ(oneFrame(), Order{});
+    stage()->popScene();
+    EXPECT_EQ(oneFrame(), (Order{"a", "b", "c"})) << "the whole scene came back";
+
+    b->unscheduleUpdate();
+    b->scheduleUpdate();
+    EXPECT_EQ(oneFrame(), (Order{"a", "c", "b"}));
+}
+
+TEST_F(SchedulerTest, TablesStayConsistentThroughChangesInAndOutOfTheFrame) {
+    // Steps and timers of many nodes come and go, in the frame and between frames, and nodes
+    // die; what runs, and in which order, must match a plain list kept beside it.
+    engine::Scene* scene = runScene();
+    Scheduler* scheduler = stage()->getScheduler();
+    std::mt19937 dice(15);
+    constexpr int kNodes = 24;
+    std::vector<engine::RefPtr<StepNode>> nodes;
+    struct Expected {
+        const engine::Node* target;
+        std::string key;
+    };
+    std::vector<Expected> expected;
+    bool inFrame = false;
+    auto find = [&](const engine::Node* n, const std::string& key) {
+        return std::find_if(expected.begin(), expected.end(),
+                            [&](const Expected& e) { return e.target == n && e.key == key; });
+    };
+    auto change = [&](int roll) {
+        StepNode* n = nodes[dice() % nodes.size()].get();
+        const std::string key = roll % 3 == 0 ? std::string() : "t" + std::to_string(roll % 2);
+        const bool add = dice() % 2 == 0;
+        if (add) {
+            if (key.empty()) {
+                n->scheduleUpdate();
+            } else {
+                n->schedule([](float) {}, 0, key);
+            }
+            // A timer set again during the frame may be the one running: it is replaced by
+            // a new one at the end.
+            if (auto it = find(n, key); it != expected.end() && inFrame && !key.empty()) expected.erase(it);
+            if (find(n, key) == expected.end()) expected.push_back({n, key});
+        } else {
+            if (key.empty()) {
+                n->unscheduleUpdate();
+            } else {
+                n->unschedule(key);
+            }
+            if (auto it = find(n, key); it != expected.end()) expected.erase(it);
+        }
+    };
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.emplace_back(StepNode::create());
+        scene->addChild(nodes.back().get());
+    }
+    for (auto& node : nodes) {
+        node->onStep = [&](float) {
+            inFrame = true;
+            if (dice() % 4 == 0) change(static_cast<int>(dice() % 6));
+            inFrame = false;
+        };
+    }
+    for (int round = 0; round < 300; ++round) {
+        for (int i = 0; i < 3; ++i) change(static_cast<int>(dice() % 6));
+        if (dice() % 10 == 0) {
+            // A node dies with its entries; a fresh one takes its place.
+            const size_t victim = dice() % nodes.size();
+            const engine::Node* dead = nodes[victim].get();
+            std::erase_if(expected, [dead](const Expected& e) { return e.target == dead; });
+            nodes[victim]->removeFromParent();
+            nodes[victim] = StepNode::create();
+            nodes[victim]->onStep = nodes[(victim + 1) % nodes.size()]->onStep;
+            scene->addChild(nodes[victim].get());
+        }
+        frame();
+        std::vector<const engine::Node*> order;
+        for (const Expected& e : expected) order.push_back(e.target);
+        ASSERT_EQ(scheduler->getTargetsInOrder(), order) << "round " << round;
+        for (const Expected& e : expected) {
+            ASSERT_TRUE(e.key.empty() ? scheduler->isUpdateScheduled(e.target)
+                                      : scheduler->isScheduled(e.key, e.target));
+        }
+    }
 }
 
 }  // namespace

@@ -126,24 +126,91 @@ TEST_F(StageTest, StoppedLoopFreezesTimeAndRestartsWithoutABigStep) {
     EXPECT_NEAR(node->total, 0.04 + 1.0 / 30.0, 1e-6);
 }
 
-TEST_F(StageTest, StoppedLoopTakesInputAndQueuedWorkButSwitchesNoScene) {
-    Scene* first = runScene();
-    int backPresses = 0, work = 0;
-    stage()->setBackKeyHandler([&] { ++backPresses; });
-    stage()->stopAnimation();
-    stage()->postBackKey();
-    stage()->performInFrameThread([&] {
-        ++work;
-        stage()->pushScene(Scene::create());
+TEST_F(StageTest, StoppedLoopRunsWorkAndFocusButHoldsTouchesAndBackUntilItStarts) {
+    struct Case {
+        const char* name;
+        bool dropOnBackground;  // what the host says when it goes to the background
+        std::vector<std::string> afterStart;
+    };
+    const Case cases[] = {
+        {"held input is delivered in order", false, {"touch", "back", "touch"}},
+        {"the host drops it", true, {"touch"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage()->reset();
+        Scene* first = runScene();
+        // The queued work pushes this scene; it takes the touches once it runs.
+        Scene* second = Scene::create();
+        std::vector<std::string> log;
+        int work = 0;
+        auto* listener = engine::TouchListener::create();
+        listener->onTouchBegan = [&](engine::Touch*) {
+            log.push_back("touch");
+            return true;
+        };
+        engine::TouchDispatcher::getInstance()->addListenerWithSceneGraphPriority(listener, second);
+        stage()->setBackKeyHandler([&] { log.push_back("back"); });
+        stage()->setFocusHandler([&](bool focused) {
+            log.push_back(focused ? "focus" : "blur");
+            // What the application does when it goes to the background.
+            if (!focused) stage()->stopAnimation();
+        });
+
+        stage()->stopAnimation();
+        stage()->postTouch(TouchPhase::Began, 1, Vec2(10, 10));
+        stage()->postBackKey();
+        stage()->performInFrameThread([&] {
+            ++work;
+            stage()->pushScene(second);
+        });
+        frame();
+        frame();
+        EXPECT_EQ(work, 1);
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(stage()->getRunningScene(), first);
+        // Going to the background while stopped: the focus change runs, the input still waits.
+        stage()->postFocus(false, c.dropOnBackground);
+        stage()->postTouch(TouchPhase::Began, 2, Vec2(10, 10));
+        frame();
+        EXPECT_EQ(log, std::vector<std::string>{"blur"});
+        log.clear();
+
+        stage()->startAnimation();
+        frame();
+        EXPECT_EQ(stage()->getRunningScene(), second);
+        EXPECT_EQ(log, c.afterStart);
+    }
+}
+
+TEST_F(StageTest, InputAfterAFocusLossThatStopsTheLoopWaits) {
+    Scene* scene = runScene();
+    std::vector<std::string> log;
+    auto* listener = engine::TouchListener::create();
+    listener->onTouchBegan = [&](engine::Touch*) {
+        log.push_back("touch");
+        return true;
+    };
+    engine::TouchDispatcher::getInstance()->addListenerWithSceneGraphPriority(listener, scene);
+    stage()->setFocusHandler([&](bool focused) {
+        log.push_back(focused ? "focus" : "blur");
+        if (focused) {
+            stage()->startAnimation();
+        } else {
+            stage()->stopAnimation();
+        }
     });
+    // One batch: background, a tap on the frozen game, foreground a frame later.
+    stage()->postFocus(false);
+    stage()->postTouch(TouchPhase::Began, 1, Vec2(10, 10));
     frame();
-    EXPECT_EQ(backPresses, 1);
-    EXPECT_EQ(work, 1);
+    EXPECT_EQ(log, std::vector<std::string>{"blur"});
+    stage()->postFocus(true);
     frame();
-    EXPECT_EQ(stage()->getRunningScene(), first);
-    stage()->startAnimation();
+    EXPECT_EQ(log, (std::vector<std::string>{"blur", "focus"}));
+    // Delivered by the first frame the loop runs.
     frame();
-    EXPECT_NE(stage()->getRunningScene(), first);
+    EXPECT_EQ(log, (std::vector<std::string>{"blur", "focus", "touch"}));
 }
 
 TEST_F(StageTest, InputWaitsForTheNextFrame) {

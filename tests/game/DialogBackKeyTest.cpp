@@ -81,4 +81,24 @@ TEST_F(DialogBackKeyTest, BackOnTheTitleClosesTheApplication) {
     EXPECT_TRUE(Stage::getInstance()->isEnded());
 }
 
+TEST_F(DialogBackKeyTest, APauseOpenedWhileABackPressIsPendingIsTheOnlyOne) {
+    // The back key pauses a tenth of a second later; the pause button (or anything else that
+    // opens the dialog) in that time takes its place, at once or a frame later.
+    for (int framesBetween : {0, 4}) {
+        SCOPED_TRACE(framesBetween);
+        clearStage();
+        GameScene* run = startRun();
+        run->getSpawnHandler()->setState(0);
+        pressBack();
+        runFrames(framesBetween);
+        HUD::getInstance()->getPauseListener()();
+        runFrames(1);
+        ASSERT_EQ(stackNames(), (std::vector<std::string>{"GameScene", "PauseScene"}));
+        runSeconds(0.5);
+        ASSERT_TRUE(press("resume"));
+        runSeconds(0.5);
+        EXPECT_EQ(stackNames(), std::vector<std::string>{"GameScene"});
+    }
+}
+
 }  // namespace

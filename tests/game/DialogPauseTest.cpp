@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "DialogTest.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Stage.h"
 #include "engine/core/Store.h"
 #include "engine/scene/MenuItem.h"
 #include "game/dialogs/PauseScene.h"
@@ -107,6 +111,32 @@ TEST_F(DialogPauseTest, ResumeContinuesTheSameRunWithOnlyAClick) {
     EXPECT_EQ(effectsSinceClear(), std::vector<std::string>{"click.mp3"});
     runFrames(30);
     EXPECT_GT(GameData::getInstance()->getScore(), score);
+}
+
+TEST_F(DialogPauseTest, ThePausedRunKeepsItsOrderOfSteps) {
+    // Objects alive at the pause move after the panda's collision test if coming back puts
+    // their steps anywhere else: a pause would change how the run plays.
+    startRun();
+    runFrames(240);  // enemies, knots and laundry on the stalks
+    ASSERT_EQ(stackNames(), std::vector<std::string>{"GameScene"});
+    Scheduler* scheduler = Stage::getInstance()->getScheduler();
+    const std::vector<const Node*> before = scheduler->getTargetsInOrder();
+    ASSERT_GT(before.size(), 5u);
+    ASSERT_NE(openPause(), nullptr);
+    runFrames(30);
+    ASSERT_TRUE(press("resume"));
+    runFrames(1);  // the run comes back on the stage
+    const std::vector<const Node*> after = scheduler->getTargetsInOrder();
+    // Compared over what lived through the pause (the first frame back may free or spawn).
+    auto common = [](const std::vector<const Node*>& order, const std::vector<const Node*>& other) {
+        std::vector<const Node*> kept;
+        for (const Node* node : order)
+            if (std::find(other.begin(), other.end(), node) != other.end()) kept.push_back(node);
+        return kept;
+    };
+    const std::vector<const Node*> kept = common(before, after);
+    ASSERT_GT(kept.size(), 5u);
+    EXPECT_EQ(kept, common(after, before));
 }
 
 TEST_F(DialogPauseTest, HomeStoresTheBestAndShowsOnlyTheTitle) {

@@ -22,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kBird = 0, kFox = 1, kMonkey = 2;
+constexpr int kBird = 0, kFox = 1, kMonkey = 2, kEgg = EnemySprite::KIND_EGG;
 
 // The panda's frame step against staged contacts: nothing spawns by itself, and each test puts
 // enemies, melons and packs right on the panda's hit box before the frame that tests them.
@@ -219,6 +219,36 @@ TEST_F(PandaCollisionTest, KillPointsCarryTheMissionMultiplierOnce) {
         }
         runFrames(1);
         EXPECT_EQ(GameData::getInstance()->getKillScore(), c.points);
+TEST_F(PandaCollisionTest, EnemiesClearedByACreditInTheSameWalkAreNotHitAgain) {
+    // Two eggs reach the climbing panda in one frame behind a shield. The first one's points
+    // pass a low best score, and the best-score moment clears every enemy on the spot: the
+    // second egg has burst already and must not be killed again nor take the extra life.
+    struct Case {
+        const char* name;
+        int best;
+        int extraLivesLeft;
+    };
+    for (const Case& c : {Case{"best passed by the first egg", 70, 1}, Case{"best out of reach", 1000, 0}}) {
+        SCOPED_TRACE(c.name);
+        Store::getInstance()->setIntegerForKey(GameData::KEY_HIGH_SCORE, c.best);
+        scene = startRun();
+        scene->getSpawnHandler()->setState(0);
+        panda = scene->getPanda();
+        reports.clear();
+        panda->setOnGameOver([this](int reason) { reports.push_back(reason); });
+        onPanda(PoolItem::getInstance()->obtain())->setVelocity(0, 0);
+        runFrames(1);
+        ASSERT_TRUE(panda->isShieldOn());
+        ASSERT_EQ(panda->getState(), PandaSprite::STATE_CLIMB);
+        enemyOnPanda(kEgg);
+        enemyOnPanda(kEgg);
+        runFrames(1);
+        EXPECT_EQ(GameData::getInstance()->getTotalEnemyKill(), 2);
+        EXPECT_EQ(liveEnemies(), 0u);
+        EXPECT_FALSE(panda->isShieldOn());
+        EXPECT_EQ(panda->getExtraLives(), c.extraLivesLeft);
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(panda->getState(), PandaSprite::STATE_CLIMB);
     }
 }
 
