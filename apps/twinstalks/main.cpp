@@ -29,6 +29,7 @@
 #include "game/app/HomeScene.h"
 #include "game/autoplay/Replay.h"
 #include "game/autoplay/RunRecorder.h"
+#include "game/play/GameData.h"
 #include "game/play/GameScene.h"
 
 namespace {
@@ -62,6 +63,7 @@ void openStore(const std::string& folder) {
 // The desktop program keeps the last run and the best run next to the store.
 constexpr const char* LAST_REPLAY = "last.replay";
 constexpr const char* BEST_REPLAY = "best.replay";
+constexpr const char* WINDOW_ICON = "icon.png";
 
 void keepRuns(const std::string& folder) {
     RunRecorder::getInstance()->setOnRunFinished([folder](const Replay& run) {
@@ -79,16 +81,13 @@ void keepRuns(const std::string& folder) {
     });
 }
 
-// The window replay: the view takes the recorded screen's shape before the game makes its own,
-// and the title screen is skipped for the recorded run.
+// The window replay: the title screen is skipped for the recorded run (the window keeps the
+// recorded screen's shape, see runDesktop).
 class ReplayApplication : public BootApplication {
 public:
     explicit ReplayApplication(Replay replay) : replay(std::move(replay)) {}
     bool applicationDidFinishLaunching() override {
         Stage* stage = Stage::getInstance();
-        // In design units: a window of whole pixels whose shape gives exactly the recorded height.
-        stage->setView(engine::View::createWithRect("Twin Stalks",
-                                                    engine::Rect(0, 0, replay.visibleWidth, replay.visibleHeight)));
         if (!BootApplication::applicationDidFinishLaunching()) return false;
         RunRecorder::getInstance()->prepareReplay(replay);
         stage->replaceScene(GameScene::createScene());
@@ -187,7 +186,7 @@ int runHeadless(const ProgramOptions& options) {
     return EXIT_SUCCESS;
 }
 
-int runDesktop(const ProgramOptions& options) {
+int runDesktop(const ProgramOptions& options, const std::string& assets) {
     const std::string folder = options.store ? *options.store : StoreFolder::forDesktop();
     if (folder.empty())
         return complain("no folder for the saved game: HOME is not set to an absolute path and the account has no "
@@ -212,13 +211,27 @@ int runDesktop(const ProgramOptions& options) {
     engine::DesktopPlatform platform;
     engine::DesktopPlatform::Options window;
     window.sound = options.sound;
+    window.iconFile = assets + "/" + WINDOW_ICON;
+    if (options.sizeGiven) {
+        window.windowWide = options.pixelsWide;
+        window.windowHigh = options.pixelsHigh;
+    }
+    window.fullscreen = options.fullscreen;
+    window.widestShape = engine::Size(AppDelegate::DESIGN_WIDTH, AppDelegate::DESIGN_HEIGHT);
+    window.narrowestShape = engine::Size(AppDelegate::DESIGN_WIDTH, AppDelegate::TALLEST_DESIGN_HEIGHT);
+    if (!options.replay.empty()) window.visibleShape = engine::Size(replay.visibleWidth, replay.visibleHeight);
+    AppDelegate::setPauseOnFocusLoss(true);
     window.screenshotAfterFrames = options.screenshotAfter;
     window.screenshotPath = options.screenshotFile;
     window.quitAfterFrames = options.quitAfter;
     std::string error;
     const auto result = platform.run(app, window, &error);
-    RunRecorder::getInstance()->leaveRun();  // a run still on when the window closed is kept too
-    engine::Store::getInstance()->flush();    // quitting waits for the writer
+    // Closing the window leaves the run as the home button would: its best is stored, and the
+    // run is kept as a replay.
+    RunRecorder* recorder = RunRecorder::getInstance();
+    if (recorder->isPlayersRun()) GameData::getInstance()->saveHighScore();
+    recorder->leaveRun();
+    engine::Store::getInstance()->flush();  // quitting waits for the writer
     for (const std::string& warning : platform.getWarnings()) complain("warning: " + warning);
     switch (result) {
         case engine::DesktopPlatform::Result::Finished:
@@ -254,5 +267,5 @@ int main(int argc, char** argv) {
                                 "cmake --build build --target assets; or give --assets DIR)");
     engine::FileUtils::getInstance()->setSearchPaths({assets});
 
-    return options.headless ? runHeadless(options) : runDesktop(options);
+    return options.headless ? runHeadless(options) : runDesktop(options, assets);
 }

@@ -35,7 +35,7 @@ void AppDelegate::initGLContextAttrs() {
 bool AppDelegate::applicationDidFinishLaunching() {
     Stage* stage = Stage::getInstance();
     if (!stage->getView()) {
-        stage->setView(View::createWithRect("My Game", Rect(0, 0, 320, 512), 1.0f));
+        stage->setView(View::createWithRect("Twin Stalks", Rect(0, 0, 320, 512), 1.0f));
     }
     stage->getView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, ResolutionPolicy::FixedWidth);
     stage->setAnimationInterval(FRAME_INTERVAL);
@@ -68,11 +68,24 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+namespace {
+bool gPauseOnFocusLoss = false;
+}  // namespace
+
+void AppDelegate::setPauseOnFocusLoss(bool pause) { gPauseOnFocusLoss = pause; }
+
 void AppDelegate::applicationDidEnterBackground() {
-    Stage::getInstance()->stopAnimation();
+    if (gPauseOnFocusLoss) {
+        GameScene::pauseForFocusLoss();
+    } else {
+        Stage::getInstance()->stopAnimation();
+    }
     // A process in the background may be killed without another word: what was handed to the
     // store's writer reaches the disk first.
     Store::getInstance()->flush();
 }
 
-void AppDelegate::applicationWillEnterForeground() { Stage::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    if (gPauseOnFocusLoss) return;  // the pause dialog waits for the player
+    Stage::getInstance()->startAnimation();
+}

@@ -351,7 +351,10 @@ void GameScene::show(Achievement* achievement) {
 
 void GameScene::onGameOver(int reason) {
     if (reason != 0) {
-        RunRecorder::getInstance()->onGameOver(this);  // replays: the run's end
+        RunRecorder* recorder = RunRecorder::getInstance();
+        // The run has ended: its best is kept now, whatever happens to the program next.
+        if (recorder->isPlayersRun()) gameData->storeBestScore();
+        recorder->onGameOver(this);  // replays: the run's end
         Stage::getInstance()->pushScene(GameOverScene::createScene(this));
         return;
     }
@@ -422,6 +425,17 @@ void GameScene::dispatchBackKey() {
         }
     }
     stage->popScene();
+}
+
+void GameScene::pauseForFocusLoss() {
+    if (Scene* scene = Stage::getInstance()->getRunningScene()) {
+        for (const auto& child : scene->getChildren()) {
+            if (auto* play = dynamic_cast<GameScene*>(child.get())) {
+                play->back();
+                return;
+            }
+        }
+    }
 }
 
 void GameScene::changeSeason(int newSeason, bool animated) {
