@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The desktop program in a real X window (Xvfb), driven with xdotool as a player would drive it.
+#   window_test.sh PROGRAM OUT CASE
+# CASE: close-mid-run | close-at-game-over | kill-after-game-over | shapes | focus
+# Screenshots go to OUT. Each case costs 10-25 s of wall time, most of it the game's own pace.
+set -euo pipefail
+program=$1 out=$2 case=$3
+mkdir -p "$out"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing (scripts/setup installs it)"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and says which.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL ($case): Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL ($case): $*" >&2; exit 1; }
+store="$work/store"
+
+# Starts the program; sets $game (its pid) and $window.
+start() {
+  "$program" --store "$store" --seed 3 --attract 0 "$@" >"$work/stdout" 2>"$work/stderr" &
+  game=$!
+  pids+=("$game")
+  window=$(timeout 20 xdotool search --sync --name '^Twin Stalks$' | head -1) || fail "no window titled 'Twin Stalks'"
+}
+# A click at design units (y up) in a 480x800 window.
+click() { xdotool mousemove --window "$window" "$1" $((800 - $2)) click 1; }
+# From the title screen into a run (the first run shows the help page; a tap closes it).
+play() {
+  sleep 5  # the title screen's entrance
+  click 408 105
+  sleep 1.5
+  click 240 400
+}
+stored_best() { sed -n 's/^i high_score \(-\{0,1\}[0-9]*\)$/\1/p' "$store/store.txt" 2>/dev/null || true; }
+replay_score() {
+  "$program" --headless --replay "$1" | sed -n 's/.*"score":\([0-9]*\).*/\1/p' | head -1
+}
+wait_for_file() {
+  for _ in $(seq 400); do [ -s "$1" ] && return 0; sleep 0.1; done
+  fail "$1 never appeared"
+}
+finish() {  # the window closes as the close button closes it: SDL's quit event
+  kill -TERM "$game"
+  timeout 10 tail --pid="$game" -f /dev/null || fail "the program did not quit"
+  wait "$game" || fail "the program exited with $? ($(cat "$work/stderr"))"
+}
+
+case $case in
+  close-mid-run)
+    start --size 480x800
+    play
+    sleep 3
+    finish
+    best=$(stored_best)
+    [ -n "$best" ] && [ "$best" -gt 0 ] || fail "no best score stored after closing mid-run (store: $(cat "$store/store.txt" 2>/dev/null))"
+    [ -s "$store/last.replay" ] || fail "the run left no last.replay"
+    [ "$(replay_score "$store/last.replay")" = "$best" ] || fail "the stored best $best is not the closed run's score"
+    ;;
+  close-at-game-over|kill-after-game-over)
+    start --size 480x800
+    play
+    wait_for_file "$store/last.replay"   # written the moment the run ends
+    if [ "$case" = kill-after-game-over ]; then
+      kill -KILL "$game"
+      wait "$game" 2>/dev/null || true
+    else
+      sleep 1
+      finish
+    fi
+    best=$(stored_best)
+    score=$(replay_score "$store/last.replay")
+    [ -n "$best" ] && [ "$best" = "$score" ] || fail "stored best '$best', the run scored '$score'"
+    ;;
+  shapes)
+    # A landscape window gets bars at the sides; so does fullscreen on a landscape display.
+    start --size 1280x720 --screenshot-after 200 "$out/window-1280x720.png"
+    timeout 30 tail --pid="$game" -f /dev/null
+    start --fullscreen --screenshot-after 200 "$out/fullscreen.png"
+    timeout 30 tail --pid="$game" -f /dev/null
+    # A run resized to landscape and then to a tall narrow window: only the scale changes.
+    start --size 480x800 --screenshot-after 840 "$out/resized-run.png"
+    play
+    xdotool windowsize "$window" 1000 600
+    sleep 2
+    xdotool windowsize "$window" 400 900
+    timeout 30 tail --pid="$game" -f /dev/null
+    ;;
+  focus)
+    # Hiding the window (as minimising does) pauses the run: left alone, a run without taps
+    # ends within 17 s, a paused one does not.
+    start --size 480x800
+    play
+    xdotool windowunmap --sync "$window"
+    sleep 0.5
+    xdotool windowmap --sync "$window"
+    sleep 20
+    [ ! -e "$store/last.replay" ] || fail "the run went on while the window was hidden"
+    finish
+    [ -s "$store/last.replay" ] || fail "the paused run was not kept when the window closed"
+    ;;
+  *) echo "unknown case $case" >&2; exit 2 ;;
+esac
+echo "PASS ($case)"
