@@ -6,7 +6,7 @@
 set -euo pipefail
 program=$1 out=$2 case=$3
 mkdir -p "$out"
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing (scripts/setup installs it)"; exit 77; }
 done
 
@@ -61,6 +61,10 @@ finish() {  # the window closes as the close button closes it: SDL's quit event
 case $case in
   close-mid-run)
     start --size 480x800
+    if command -v xprop >/dev/null; then
+      xprop -id "$window" -f _NET_WM_ICON 32c ' $0 $1' _NET_WM_ICON | grep -q ' 256 256$' ||
+        fail "the window has no 256x256 icon"
+    fi
     play
     sleep 3
     finish
