@@ -60,6 +60,19 @@ void openStore(const std::string& folder) {
         complain("warning: " + problem);
 }
 
+// An installed program finds its assets in ../share/twinstalks/assets next to its own folder
+// (so /usr/bin/twinstalks reads /usr/share/twinstalks/assets, wherever the prefix); a program
+// run from the build folder uses the assets the build made.
+std::string defaultAssetFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = program.parent_path().parent_path() / "share/twinstalks/assets";
+        if (std::filesystem::is_directory(installed, error)) return installed.string();
+    }
+    return TWINSTALKS_ASSET_DIR;
+}
+
 // The desktop program keeps the last run and the best run next to the store.
 constexpr const char* LAST_REPLAY = "last.replay";
 constexpr const char* BEST_REPLAY = "best.replay";
@@ -261,10 +274,13 @@ int main(int argc, char** argv) {
         return EXIT_SUCCESS;
     }
 
-    const std::string assets = options.assets.empty() ? TWINSTALKS_ASSET_DIR : options.assets;
-    if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error))
+    const std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
+    if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error)) {
+        if (options.assets.empty() && assets != TWINSTALKS_ASSET_DIR)
+            return complain(error + " (the installed game is incomplete: install its package again)");
         return complain(error + " (the build makes the assets in build/assets: scripts/play, or "
                                 "cmake --build build --target assets; or give --assets DIR)");
+    }
     engine::FileUtils::getInstance()->setSearchPaths({assets});
 
     return options.headless ? runHeadless(options) : runDesktop(options, assets);
