@@ -2,9 +2,9 @@
 # `cmake --install` into a staging folder, then the installed program plays headless from its
 # installed assets: the usual places (FHS, XDG), and the program finds its assets there rather
 # than in the build folder.   install_test.sh BUILD_DIR
-# About 2 s (the copy is about 6 MB).
+# Then the Debian package is made and looked into. About 5 s.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,4 +30,18 @@ case $out in *'"GameScene"'*) ;; *) fail "the installed program did not reach a 
 rm "$stage/usr/share/twinstalks/assets/ui.plist"
 if err=$(printf 'frames 1\n' | "$program" --headless 2>&1); then fail "it started without ui.plist"; fi
 case $err in *"$stage/usr/share/twinstalks/assets"*install*again*) ;; *) fail "unexpected complaint: $err" ;; esac
+# The Debian package holds the same files under /usr and depends on the libraries it links.
+if command -v dpkg-deb >/dev/null; then
+  (cd "$stage" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$stage/package" >/dev/null 2>&1) ||
+    fail "cpack failed"
+  deb=$(ls "$stage"/package/twinstalks_*.deb) || fail "no .deb was made"
+  contents=$(dpkg-deb -c "$deb")
+  for file in ./usr/bin/twinstalks ./usr/share/twinstalks/assets/ui.plist ./usr/share/applications/twinstalks.desktop; do
+    grep -q " $file\$" <<<"$contents" || fail "the package has no $file"
+  done
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libpugixml1v5; do
+    grep -q "$library" <<<"$depends" || fail "the package does not depend on $library ($depends)"
+  done
+fi
 echo PASS
