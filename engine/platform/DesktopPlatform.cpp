@@ -371,10 +371,17 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_HIDDEN:
+                    // X11 hides a new window once on its way to the screen: only a window that
+                    // has been on the screen is hidden for real.
+                    if (_exposed) setFocused(false);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
                     setFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    _exposed = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:

@@ -90,6 +90,7 @@ private:
     std::map<long long, int> _fingers;
     bool _mouseDown = false;
     bool _focused = true;
+    bool _exposed = false;  // the window has been drawn on the screen
     bool _quit = false;
     bool _videoStarted = false;
     long _frames = 0;

@@ -101,6 +101,9 @@ case $case in
     sleep 2
     xdotool windowsize "$window" 400 900
     timeout 30 tail --pid="$game" -f /dev/null
+    # The run kept its screen through both resizes, so it plays back the same.
+    [ -s "$store/last.replay" ] || fail "the resized run was not kept"
+    "$program" --headless --replay "$store/last.replay" >/dev/null || fail "the resized run does not replay"
     ;;
   focus)
     # Hiding the window (as minimising does) pauses the run: left alone, a run without taps
