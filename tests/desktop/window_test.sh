@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The desktop program in a real X window (Xvfb), driven with xdotool as a player would drive it.
+# The desktop program in a real X window (Xvfb with the openbox window manager, which does what a
+# desktop's does with fullscreen, minimising and focus), driven with xdotool as a player would.
 #   window_test.sh PROGRAM OUT CASE
 # CASE: close-mid-run | close-at-game-over | kill-after-game-over | shapes | focus
 # Screenshots go to OUT. Each case costs 10-25 s of wall time, most of it the game's own pace.
 set -euo pipefail
 program=$1 out=$2 case=$3
 mkdir -p "$out"
-for tool in Xvfb xdotool xprop; do
+for tool in Xvfb xdotool xprop openbox python3; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing (scripts/setup installs it)"; exit 77; }
 done
 
@@ -24,6 +25,11 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL ($case): Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+here=$(cd "$(dirname "$0")" && pwd)
+looks() { python3 "$here/picture_check.py" "$@" || fail "the screenshot is wrong"; }
 
 fail() { echo "FAIL ($case): $*" >&2; exit 1; }
 store="$work/store"
@@ -51,6 +57,9 @@ replay_score() {
 wait_for_file() {
   for _ in $(seq 400); do [ -s "$1" ] && return 0; sleep 0.1; done
   fail "$1 never appeared"
+}
+wait_end() {  # a program that stops by itself (--screenshot-after); slow software GL needs time
+  timeout 90 tail --pid="$game" -f /dev/null || fail "the program did not stop after its screenshot"
 }
 finish() {  # the window closes as the close button closes it: SDL's quit event
   kill -TERM "$game"
@@ -91,28 +100,37 @@ case $case in
   shapes)
     # A landscape window gets bars at the sides; so does fullscreen on a landscape display.
     start --size 1280x720 --screenshot-after 200 "$out/window-1280x720.png"
-    timeout 30 tail --pid="$game" -f /dev/null
+    wait_end
+    looks "$out/window-1280x720.png" 1280x720 sides
     start --fullscreen --screenshot-after 200 "$out/fullscreen.png"
-    timeout 30 tail --pid="$game" -f /dev/null
+    wait_end
+    looks "$out/fullscreen.png" 1920x1080 sides
+    # F11 in a window goes fullscreen.
+    start --size 480x800 --screenshot-after 240 "$out/f11.png"
+    sleep 2
+    xdotool key --window "$window" F11
+    wait_end
+    looks "$out/f11.png" 1920x1080 sides
     # A run resized to landscape and then to a tall narrow window: only the scale changes.
     start --size 480x800 --screenshot-after 840 "$out/resized-run.png"
     play
     xdotool windowsize "$window" 1000 600
     sleep 2
     xdotool windowsize "$window" 400 900
-    timeout 30 tail --pid="$game" -f /dev/null
+    wait_end
+    looks "$out/resized-run.png" 400x900 ends
     # The run kept its screen through both resizes, so it plays back the same.
     [ -s "$store/last.replay" ] || fail "the resized run was not kept"
     "$program" --headless --replay "$store/last.replay" >/dev/null || fail "the resized run does not replay"
     ;;
   focus)
-    # Hiding the window (as minimising does) pauses the run: left alone, a run without taps
-    # ends within 17 s, a paused one does not.
+    # Minimising the window pauses the run: left alone, a run without taps ends within 17 s,
+    # a paused one does not.
     start --size 480x800
     play
-    xdotool windowunmap --sync "$window"
+    xdotool windowminimize --sync "$window"
     sleep 0.5
-    xdotool windowmap --sync "$window"
+    xdotool windowactivate --sync "$window"
     sleep 20
     [ ! -e "$store/last.replay" ] || fail "the run went on while the window was hidden"
     finish
