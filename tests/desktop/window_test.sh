@@ -25,9 +25,15 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL ($case): Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
+# In the sanitizer build: the system's GL driver is unloaded before the leak check, so its
+# allocations can be neither named nor suppressed; the game's own leaks are checked headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# It announces itself a moment before it manages windows; a window mapped in between stays
+# unmapped.
+sleep 1
 here=$(cd "$(dirname "$0")" && pwd)
 looks() { python3 "$here/picture_check.py" "$@" || fail "the screenshot is wrong"; }
 
@@ -39,7 +45,18 @@ start() {
   "$program" --store "$store" --seed 3 --attract 0 "$@" >"$work/stdout" 2>"$work/stderr" &
   game=$!
   pids+=("$game")
-  window=$(timeout 20 xdotool search --sync --name '^Twin Stalks$' | head -1) || fail "no window titled 'Twin Stalks'"
+  # SDL may replace its first X window while it sets up drawing: wait for the one on the
+  # screen, and take it once it has stayed.
+  window=
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^Twin Stalks$' 2>/dev/null | tail -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window titled 'Twin Stalks' on the screen ($(cat "$work/stderr"))"
+  sleep 0.5
+  window=$(xdotool search --onlyvisible --name '^Twin Stalks$' 2>/dev/null | tail -1 || true)
+  [ -n "$window" ] || fail "the window went away"
 }
 # A click at design units (y up) in a 480x800 window.
 click() { xdotool mousemove --window "$window" "$1" $((800 - $2)) click 1; }
@@ -111,6 +128,12 @@ case $case in
     xdotool key --window "$window" F11
     wait_end
     looks "$out/f11.png" 1920x1080 sides
+    # Alt+Enter toggles too: out of fullscreen, back to the window's own size.
+    start --fullscreen --screenshot-after 300 "$out/alt-enter-from-fullscreen.png"
+    sleep 2
+    xdotool key --window "$window" alt+Return
+    wait_end
+    looks "$out/alt-enter-from-fullscreen.png" 480x800 none
     # A run resized to landscape and then to a tall narrow window: only the scale changes.
     start --size 480x800 --screenshot-after 840 "$out/resized-run.png"
     play
