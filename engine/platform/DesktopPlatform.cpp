@@ -290,6 +290,7 @@ Vec2 DesktopPlatform::windowToDesign(float x, float y) const {
 void DesktopPlatform::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Stage::getInstance()->invalidatePicture();
     updateFrameSize();
 }
 
@@ -380,9 +381,6 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                     setFocused(false);
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    _exposed = true;
-                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                 // A hidden window shown again is back (a window opened hidden first, as
@@ -395,6 +393,7 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
                     stage->invalidatePicture();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    _exposed = true;
                     // The window system may have lost what was presented last.
                     stage->invalidatePicture();
                     break;
