@@ -56,8 +56,9 @@ bool readDate(const std::string& text, int& out) {
 std::string ProgramOptions::usage() {
     return "usage:\n"
            "  twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound]\n"
-           "             [--screenshot-after N FILE] [--frames N]\n"
-           "      plays in a window\n"
+           "             [--size WxH] [--fullscreen] [--screenshot-after N FILE] [--frames N]\n"
+           "      plays in a window (--size: the window in pixels; F11 or Alt+Enter toggles\n"
+           "      fullscreen)\n"
            "  twinstalks --headless [--script FILE|-] [--seed N] [--size WxH]\n"
            "             [--assets DIR] [--store DIR]\n"
            "      plays a script without a window (standard input when FILE is - or not given);\n"
@@ -97,6 +98,8 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
             out.help = true;
         } else if (option == "--headless") {
             out.headless = true;
+        } else if (option == "--fullscreen") {
+            out.fullscreen = true;
         } else if (option == "--no-sound") {
             out.sound = false;
         } else if (option == "--assets") {

@@ -7,8 +7,8 @@
 namespace twinstalks {
 
 // The command line of the program:
-//   twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound]
-//              [--screenshot-after N FILE] [--frames N]                      desktop window
+//   twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound] [--size WxH]
+//              [--fullscreen] [--screenshot-after N FILE] [--frames N]       desktop window
 //   twinstalks --headless [--script FILE|-] [--size WxH] [--assets DIR] ...   automation
 //   twinstalks --autoplay [N] [--seed S] [--frame-limit F]                    the bot, headless
 //   twinstalks [--headless] --replay FILE                                    a recorded run
@@ -24,7 +24,8 @@ struct ProgramOptions {
     long frameLimit = 216000;       // frames per --autoplay run (one hour of game time)
     std::string replay;             // --replay FILE
     float attractDelay = 10;        // desktop: idle seconds on the title before it plays itself
-    int pixelsWide = 480;           // headless screen
+    int pixelsWide = 480;           // headless screen; the window when --size is given
+    bool fullscreen = false;
     int pixelsHigh = 800;
     bool sizeGiven = false;
     bool sound = true;

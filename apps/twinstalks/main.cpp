@@ -32,6 +32,7 @@
 #include "game/app/Product.h"
 #include "game/autoplay/Replay.h"
 #include "game/autoplay/RunRecorder.h"
+#include "game/play/GameData.h"
 #include "game/play/GameScene.h"
 
 namespace {
@@ -62,9 +63,23 @@ void openStore(const std::string& folder) {
         complain("warning: " + problem);
 }
 
+// An installed program finds its assets in ../share/twinstalks/assets next to its own folder
+// (so /usr/bin/twinstalks reads /usr/share/twinstalks/assets, wherever the prefix); a program
+// run from the build folder uses the assets the build made.
+std::string defaultAssetFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = program.parent_path().parent_path() / "share/twinstalks/assets";
+        if (std::filesystem::is_directory(installed, error)) return installed.string();
+    }
+    return TWINSTALKS_ASSET_DIR;
+}
+
 // The desktop program keeps the last run and the best run next to the store.
 constexpr const char* LAST_REPLAY = "last.replay";
 constexpr const char* BEST_REPLAY = "best.replay";
+constexpr const char* WINDOW_ICON = "icon.png";
 
 void keepRuns(const std::string& folder) {
     RunRecorder::getInstance()->setOnRunFinished([folder](const Replay& run) {
@@ -82,16 +97,13 @@ void keepRuns(const std::string& folder) {
     });
 }
 
-// The window replay: the view takes the recorded screen's shape before the game makes its own,
-// and the title screen is skipped for the recorded run.
+// The window replay: the title screen is skipped for the recorded run (the window keeps the
+// recorded screen's shape, see runDesktop).
 class ReplayApplication : public BootApplication {
 public:
     explicit ReplayApplication(Replay replay) : replay(std::move(replay)) {}
     bool applicationDidFinishLaunching() override {
         Stage* stage = Stage::getInstance();
-        // In design units: a window of whole pixels whose shape gives exactly the recorded height.
-        stage->setView(engine::View::createWithRect(Product::TITLE,
-                                                    engine::Rect(0, 0, replay.visibleWidth, replay.visibleHeight)));
         if (!BootApplication::applicationDidFinishLaunching()) return false;
         RunRecorder::getInstance()->prepareReplay(replay);
         stage->replaceScene(GameScene::createScene());
@@ -192,7 +204,7 @@ int runHeadless(const ProgramOptions& options) {
     return EXIT_SUCCESS;
 }
 
-int runDesktop(const ProgramOptions& options) {
+int runDesktop(const ProgramOptions& options, const std::string& assets) {
     const std::string folder = options.store ? *options.store : StoreFolder::forDesktop();
     if (folder.empty())
         return complain("no folder for the saved game: HOME is not set to an absolute path and the account has no "
@@ -219,13 +231,27 @@ int runDesktop(const ProgramOptions& options) {
     engine::DesktopPlatform::Options window;
     window.defaultTitle = Product::TITLE;
     window.sound = options.sound;
+    window.iconFile = assets + "/" + WINDOW_ICON;
+    if (options.sizeGiven) {
+        window.windowWide = options.pixelsWide;
+        window.windowHigh = options.pixelsHigh;
+    }
+    window.fullscreen = options.fullscreen;
+    window.widestShape = engine::Size(AppDelegate::DESIGN_WIDTH, AppDelegate::DESIGN_HEIGHT);
+    window.narrowestShape = engine::Size(AppDelegate::DESIGN_WIDTH, AppDelegate::TALLEST_DESIGN_HEIGHT);
+    if (!options.replay.empty()) window.visibleShape = engine::Size(replay.visibleWidth, replay.visibleHeight);
+    AppDelegate::setPauseOnFocusLoss(true);
     window.screenshotAfterFrames = options.screenshotAfter;
     window.screenshotPath = options.screenshotFile;
     window.quitAfterFrames = options.quitAfter;
     std::string error;
     const auto result = platform.run(app, window, &error);
-    RunRecorder::getInstance()->leaveRun();  // a run still on when the window closed is kept too
-    engine::Store::getInstance()->flush();    // quitting waits for the writer
+    // Closing the window leaves the run as the home button would: its best is stored, and the
+    // run is kept as a replay.
+    RunRecorder* recorder = RunRecorder::getInstance();
+    if (recorder->isPlayersRun()) GameData::getInstance()->saveHighScore();
+    recorder->leaveRun();
+    engine::Store::getInstance()->flush();  // quitting waits for the writer
     for (const std::string& warning : platform.getWarnings()) complain("warning: " + warning);
     switch (result) {
         case engine::DesktopPlatform::Result::Finished:
@@ -256,10 +282,13 @@ int main(int argc, char** argv) {
         return EXIT_SUCCESS;
     }
 
-    const std::string assets = options.assets.empty() ? TWINSTALKS_ASSET_DIR : options.assets;
-    if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error))
+    const std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
+    if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error)) {
+        if (options.assets.empty() && assets != TWINSTALKS_ASSET_DIR)
+            return complain(error + " (the installed game is incomplete: install its package again)");
         return complain(error + " (the build makes the assets in build/assets: scripts/play, or "
                                 "cmake --build build --target assets; or give --assets DIR)");
+    }
     engine::FileUtils::getInstance()->setSearchPaths({assets});
 #ifndef NDEBUG
     // A misspelt name draws or plays nothing, silently: debug builds say which and where.
@@ -268,5 +297,5 @@ int main(int argc, char** argv) {
     });
 #endif
 
-    return options.headless ? runHeadless(options) : runDesktop(options);
+    return options.headless ? runHeadless(options) : runDesktop(options, assets);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/PictureFit.h"
+
 namespace engine {
 
 View* View::createWithRect(const std::string& title, const Rect& rect, float frameZoom) {
@@ -21,17 +23,19 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) 
 
 Size View::getVisibleSize() const {
     if (_designSize.width <= 0) return _frameSize;
-    if (_frameSize.width <= 0 || _frameSize.height <= 0) return _designSize;
+    const Size& shape = hasVisibleShape() ? _visibleShape : _frameSize;
+    if (shape.width <= 0 || shape.height <= 0) return _designSize;
     // In double the product of two whole sizes is exact, so an exact quotient is not pushed
     // up by rounding noise (480 x 800 on 480 x 800 stays 800).
-    const double height = std::ceil(static_cast<double>(_frameSize.height) * _designSize.width /
-                                    _frameSize.width);
+    const double height = std::ceil(static_cast<double>(shape.height) * _designSize.width /
+                                    shape.width);
     return Size(_designSize.width, static_cast<float>(height));
 }
 
 float View::getScaleX() const {
     if (_designSize.width <= 0 || _frameSize.width <= 0) return 1;
-    return _frameSize.width / _designSize.width;
+    if (!hasVisibleShape()) return _frameSize.width / _designSize.width;
+    return PictureFit::compute(_frameSize, getVisibleSize()).scale;
 }
 
 }  // namespace engine

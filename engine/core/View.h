@@ -12,7 +12,9 @@ enum class ResolutionPolicy { FixedWidth };
 
 // The drawing surface as the game sees it: a frame (screen) size in pixels and a design
 // resolution. With the fixed-width policy the design width spans the screen width and the
-// visible height is ceil(screen height × design width / screen width).
+// visible height is ceil(screen height × design width / screen width). A window may instead keep
+// one shape for its whole life (setVisibleShape): the visible size then follows that shape, and
+// a screen of any other shape only scales the picture, with bars (see PictureFit).
 class View : public Ref {
 public:
     static View* createWithRect(const std::string& title, const Rect& rect, float frameZoom = 1);
@@ -22,8 +24,12 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designSize; }
     Size getVisibleSize() const;
+    // From now on the visible size follows this shape (any size; only its proportions count)
+    // rather than the frame's.
+    void setVisibleShape(const Size& shape) { _visibleShape = shape; }
+    bool hasVisibleShape() const { return _visibleShape.width > 0 && _visibleShape.height > 0; }
     Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
-    float getScaleX() const;  // pixels per design unit
+    float getScaleX() const;  // pixels per design unit (of the picture, bars aside)
     const std::string& getTitle() const { return _title; }
     float getFrameZoom() const { return _frameZoom; }
 
@@ -32,6 +38,7 @@ private:
     std::string _title;
     Size _frameSize;
     Size _designSize;
+    Size _visibleShape;
     float _frameZoom = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopPlatform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/PictureFit.h"
 #include "engine/core/Stage.h"
 #include "engine/core/View.h"
 #include "engine/input/Touch.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr float DEFAULT_WINDOW_WIDE = 320;
 constexpr float DEFAULT_WINDOW_HIGH = 512;
+// A window made to fit the desktop leaves room for panels and the title bar.
+constexpr float WINDOW_DESKTOP_SHARE = 0.9f;
 constexpr int MOUSE_TOUCH_ID = 0;
 constexpr int SPACE_TOUCH_ID = 1;
 constexpr int FIRST_FINGER_TOUCH_ID = 2;
@@ -79,13 +83,32 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
     View* given = stage->getView();
     const float zoom = given && given->getFrameZoom() > 0 ? given->getFrameZoom() : 1.0f;
     const Size frame = given ? given->getFrameSize() : Size();
-    const float defaultWide = options.windowWide > 0 ? static_cast<float>(options.windowWide) : DEFAULT_WINDOW_WIDE;
-    const float defaultHigh = options.windowHigh > 0 ? static_cast<float>(options.windowHigh) : DEFAULT_WINDOW_HIGH;
-    const int wide = static_cast<int>(std::lround((frame.width > 0 ? frame.width : defaultWide) * zoom));
-    const int high = static_cast<int>(std::lround((frame.height > 0 ? frame.height : defaultHigh) * zoom));
+    int wide = 0, high = 0;
+    if (frame.width > 0 && frame.height > 0) {
+        wide = static_cast<int>(std::lround(frame.width * zoom));
+        high = static_cast<int>(std::lround(frame.height * zoom));
+    } else if (options.windowWide > 0 && options.windowHigh > 0) {
+        wide = options.windowWide;
+        high = options.windowHigh;
+    } else if (keepsShape(options)) {
+        // A window of the visible shape, as large as it is in pixels but never taller or wider
+        // than most of the desktop.
+        const Size shape = options.visibleShape.width > 0 && options.visibleShape.height > 0 ? options.visibleShape
+                                                                                            : options.widestShape;
+        float fit = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            fit = std::min({1.0f, WINDOW_DESKTOP_SHARE * static_cast<float>(usable.w) / shape.width,
+                            WINDOW_DESKTOP_SHARE * static_cast<float>(usable.h) / shape.height});
+        wide = std::max(1, static_cast<int>(std::lround(shape.width * fit)));
+        high = std::max(1, static_cast<int>(std::lround(shape.height * fit)));
+    } else {
+        wide = static_cast<int>(DEFAULT_WINDOW_WIDE);
+        high = static_cast<int>(DEFAULT_WINDOW_HIGH);
+    }
     const std::string title = !given || given->getTitle().empty() ? options.defaultTitle : given->getTitle();
     std::string openError;
-    const Result opened = openWindow(title, wide, high, options.screenshotAfterFrames >= 0, &openError);
+    const Result opened = openWindow(title, wide, high, options, &openError);
     if (opened != Result::Finished) return fail(opened, openError);
     if (!given) {
         int pixelsWide = 0, pixelsHigh = 0;
@@ -100,6 +123,7 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         updateFrameSize();
     }
     View* launched = stage->getView();
+    keepVisibleShape(options);
 
     DefaultFocusHandler::install();
     // Pictures the application preloads decode on a worker while the window opens.
@@ -126,9 +150,10 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
             SDL_PumpEvents();
             SDL_FlushEvent(SDL_WINDOWEVENT);  // the closed window's, which no longer apply
             const Result reopened = openWindow(own->getTitle().empty() ? title : own->getTitle(), ownWide, ownHigh,
-                                               options.screenshotAfterFrames >= 0, &openError);
+                                               options, &openError);
             if (reopened != Result::Finished) return fail(reopened, openError);
         }
+        if (!own->hasVisibleShape()) keepVisibleShape(options);
     }
     updateFrameSize();
 
@@ -171,17 +196,26 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
     return Result::Finished;
 }
 
-DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, int wide, int high, bool keepFrames,
-                                                    std::string* error) {
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, wide, high,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, int wide, int high,
+                                                    const Options& options, std::string* error) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, wide, high, flags);
     if (!_window) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return Result::NoDisplay;
     }
+    if (!options.iconFile.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
+            SDL_SetWindowIcon(_window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            _warnings.push_back("cannot load the window icon " + options.iconFile + ": " + IMG_GetError());
+        }
+    }
     _renderer = SdlRenderer::createForWindow(_window, true, error);
     if (!_renderer) return Result::Failed;
-    if (keepFrames) _renderer->setKeepFrames(true);
+    if (options.screenshotAfterFrames >= 0) _renderer->setKeepFrames(true);
     Stage::getInstance()->setRenderer(_renderer.get());
     return Result::Finished;
 }
@@ -212,12 +246,52 @@ void DesktopPlatform::updateFrameSize() {
         view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
 }
 
+bool DesktopPlatform::keepsShape(const Options& options) {
+    const auto given = [](const Size& s) { return s.width > 0 && s.height > 0; };
+    return given(options.visibleShape) || given(options.widestShape) || given(options.narrowestShape);
+}
+
+void DesktopPlatform::keepVisibleShape(const Options& options) {
+    View* view = Stage::getInstance()->getView();
+    if (!view || !_renderer || !keepsShape(options)) return;
+    int pixelsWide = 0, pixelsHigh = 0;
+    if (SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &pixelsWide, &pixelsHigh) != 0 || pixelsWide <= 0 ||
+        pixelsHigh <= 0)
+        return;
+    view->setVisibleShape(chooseVisibleShape(options, pixelsWide, pixelsHigh));
+}
+
+Size DesktopPlatform::chooseVisibleShape(const Options& options, int pixelsWide, int pixelsHigh) {
+    if (options.visibleShape.width > 0 && options.visibleShape.height > 0) return options.visibleShape;
+    const Size window(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    const auto proportion = [](const Size& s) { return s.height / s.width; };
+    const bool hasWidest = options.widestShape.width > 0 && options.widestShape.height > 0;
+    const bool hasNarrowest = options.narrowestShape.width > 0 && options.narrowestShape.height > 0;
+    if (hasWidest && proportion(window) < proportion(options.widestShape)) return options.widestShape;
+    if (hasNarrowest && proportion(window) > proportion(options.narrowestShape)) return options.narrowestShape;
+    return window;
+}
+
 Vec2 DesktopPlatform::windowToDesign(float x, float y) const {
-    int w = 0, h = 0;
+    int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(_window, &w, &h);
-    if (w <= 0 || h <= 0) return Vec2::ZERO;
-    const float unitsPerPoint = Stage::getInstance()->getVisibleSize().width / static_cast<float>(w);
-    return {x * unitsPerPoint, (static_cast<float>(h) - y) * unitsPerPoint};
+    if (w <= 0 || h <= 0 || !_renderer) return Vec2::ZERO;
+    if (SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+        pw = w;
+        ph = h;
+    }
+    // Window points to pixels (they differ on high-density screens), then through the bars.
+    const PictureFit fit = PictureFit::compute(Size(static_cast<float>(pw), static_cast<float>(ph)),
+                                               Stage::getInstance()->getVisibleSize());
+    return fit.toDesign(x * static_cast<float>(pw) / static_cast<float>(w),
+                        y * static_cast<float>(ph) / static_cast<float>(h));
+}
+
+void DesktopPlatform::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Stage::getInstance()->invalidatePicture();
+    updateFrameSize();
 }
 
 int DesktopPlatform::touchIdFor(long long fingerId) {
@@ -283,7 +357,10 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             if (event.key.repeat) break;
             const SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+                toggleFullscreen();
+            } else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
                 stage->postBackKey();
             } else if (key == SDLK_SPACE) {
                 const Size visible = stage->getVisibleSize();
@@ -295,9 +372,13 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_HIDDEN:
+                    // X11 hides a new window once on its way to the screen: only a window that
+                    // has been on the screen is hidden for real.
+                    if (_exposed) setFocused(false);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
                     setFocused(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -312,6 +393,7 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
                     stage->invalidatePicture();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    _exposed = true;
                     // The window system may have lost what was presented last.
                     stage->invalidatePicture();
                     break;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/PictureFit.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
 
@@ -314,9 +315,21 @@ void SdlRenderer::useScreenMapping() {
         w = _surface->w;
         h = _surface->h;
     }
-    const float designWide = _screenDesignSize.width > 0 ? _screenDesignSize.width : 480.0f;
-    _scale = static_cast<float>(w) / designWide;
-    _outputHigh = static_cast<float>(h);
+    Size visible = _screenDesignSize;
+    if (visible.width <= 0) visible.width = 480.0f;
+    if (visible.height <= 0) visible.height = visible.width * static_cast<float>(h) / static_cast<float>(w > 0 ? w : 1);
+    const PictureFit fit = PictureFit::compute(Size(static_cast<float>(w), static_cast<float>(h)), visible);
+    _scale = fit.scale;
+    _outputLeft = fit.left;
+    _outputHigh = fit.bottom;
+    // Whatever lies outside the visible area stays off the bars.
+    if (fit.left > 0 || fit.bottom < static_cast<float>(h)) {
+        const SDL_Rect picture{static_cast<int>(fit.left), static_cast<int>(std::lround(fit.bottom - fit.high)),
+                               static_cast<int>(std::lround(fit.wide)), static_cast<int>(std::lround(fit.high))};
+        SDL_RenderSetClipRect(_renderer, &picture);
+    } else {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+    }
 }
 
 void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clearColor) {
@@ -327,7 +340,10 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clearColor) 
     SDL_SetRenderTarget(_renderer, nullptr);
     useScreenMapping();
     SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    // The bars are cleared too (the clip rectangle would keep the clear off them).
+    SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_RenderClear(_renderer);
+    useScreenMapping();
 }
 
 void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) {
@@ -349,20 +365,20 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
     }
 
     SDL_Vertex corners[4];
-    const float scale = _scale, high = _outputHigh;
+    const float scale = _scale, high = _outputHigh, left = _outputLeft;
     if (_software) {
         // The software renderer cuts fractional rectangles short (a row or column goes
         // missing at scales like 2.25); whole pixels come out the same on every path.
         for (int i = 0; i < 4; ++i) {
             const QuadVertex& c = quad.corners[i];
-            corners[i] = SDL_Vertex{{wholePixel(c.x * scale), wholePixel(high - c.y * scale)},
+            corners[i] = SDL_Vertex{{wholePixel(left + c.x * scale), wholePixel(high - c.y * scale)},
                                     {c.r, c.g, c.b, c.a},
                                     {c.u, c.v}};
         }
     } else {
         for (int i = 0; i < 4; ++i) {
             const QuadVertex& c = quad.corners[i];
-            corners[i] = SDL_Vertex{{c.x * scale, high - c.y * scale}, {c.r, c.g, c.b, c.a}, {c.u, c.v}};
+            corners[i] = SDL_Vertex{{left + c.x * scale, high - c.y * scale}, {c.r, c.g, c.b, c.a}, {c.u, c.v}};
         }
     }
 
@@ -434,6 +450,7 @@ void SdlRenderer::beginTarget(Texture* target, const Size& designSize, bool clea
     _target = target;
     const float designWide = designSize.width > 0 ? designSize.width : 1.0f;
     _scale = static_cast<float>(target->getPixelsWide()) / designWide;
+    _outputLeft = 0;
     _outputHigh = static_cast<float>(target->getPixelsHigh());
     if (clear) {
         SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);

@@ -93,6 +93,7 @@ private:
 
     // Current mapping from design units to output pixels.
     float _scale = 1;
+    float _outputLeft = 0;  // the pillarbox bar, in pixels
     float _outputHigh = 0;
     Size _screenDesignSize{480, 800};
     bool _inTarget = false;

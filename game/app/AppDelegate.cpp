@@ -76,11 +76,24 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+namespace {
+bool gPauseOnFocusLoss = false;
+}  // namespace
+
+void AppDelegate::setPauseOnFocusLoss(bool pause) { gPauseOnFocusLoss = pause; }
+
 void AppDelegate::applicationDidEnterBackground() {
-    Stage::getInstance()->stopAnimation();
+    if (gPauseOnFocusLoss) {
+        GameScene::pauseForFocusLoss();
+    } else {
+        Stage::getInstance()->stopAnimation();
+    }
     // A process in the background may be killed without another word: what was handed to the
     // store's writer reaches the disk first.
     Store::getInstance()->flush();
 }
 
-void AppDelegate::applicationWillEnterForeground() { Stage::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    if (gPauseOnFocusLoss) return;  // the pause dialog waits for the player
+    Stage::getInstance()->startAnimation();
+}

@@ -9,12 +9,18 @@ class AppDelegate : public engine::Application {
 public:
     static constexpr float DESIGN_WIDTH = 480;
     static constexpr float DESIGN_HEIGHT = 800;
+    // The tallest visible area the screens are drawn for (the full-screen pictures' height).
+    static constexpr float TALLEST_DESIGN_HEIGHT = 1067;
     static constexpr double FRAME_INTERVAL = 0.016666666666666666;
 
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Desktop: a window losing focus or minimised pauses a run with the pause dialog, and the
+    // frame loop goes on. Otherwise (phones) the loop stops until the app is back.
+    static void setPauseOnFocusLoss(bool pause);
 
     // The sheets, effects and music launching loads, in their order.
     static const char* const SHEETS[4];

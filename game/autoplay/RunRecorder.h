@@ -62,6 +62,8 @@ public:
     // replays).
     void setKeeping(bool keep) { keeping = keep; }
     bool isKeeping() const { return keeping; }
+    // The run in progress is the player's own: neither a replay nor the attract run.
+    bool isPlayersRun() const override { return active != nullptr && keepThisRun; }
     using Listener = std::function<void(const Replay&)>;
     void setOnRunFinished(Listener listener) { onRunFinished = std::move(listener); }
 

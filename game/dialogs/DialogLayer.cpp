@@ -1,5 +1,7 @@
 #include "game/dialogs/DialogLayer.h"
 
+#include <vector>
+
 #include "engine/core/Stage.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/HomeScene.h"
@@ -40,12 +42,29 @@ RenderTexture* DialogLayer::createCapture(Node* dialog, Node* parent) {
     return texture;
 }
 
+namespace {
+
+// The close buttons in and under `node` that are showing.
+void findCloseButtons(Node* node, std::vector<Node*>& found) {
+    for (const auto& child : node->getChildren()) {
+        if (child->getName() == "close" && child->isVisible()) found.push_back(child.get());
+        findCloseButtons(child.get(), found);
+    }
+}
+
+}  // namespace
+
 void DialogLayer::capture(RenderTexture* texture, Node* node) {
     if (!texture || !node) return;
+    // A dialog under another shows no close button: only the one on top closes.
+    std::vector<Node*> closeButtons;
+    findCloseButtons(node, closeButtons);
+    for (Node* button : closeButtons) button->setVisible(false);
     // A fresh target holds no defined pixels, so clear it rather than draw over it.
     texture->beginWithClear(0, 0, 0, 0);
     node->visit();
     texture->end();
+    for (Node* button : closeButtons) button->setVisible(true);
 }
 
 void DialogLayer::click() { SoundManager::sharedSoundManager()->playSound(CLICK); }

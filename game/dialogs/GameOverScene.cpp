@@ -17,7 +17,6 @@ namespace {
 constexpr float kValueScale = 0.45f;
 constexpr float kRowGap = 40;
 constexpr float kRowInset = 10;
-constexpr float kValueRaise = 7;
 
 }  // namespace
 
@@ -78,7 +77,8 @@ Label* GameOverScene::addRow(const char* caption, float y, int value, float capt
     Label* label = DialogLayer::createNumber(value, kValueScale);
     if (!label) return nullptr;
     label->setAnchorPoint(Vec2(1, 0.5f));
-    label->setPosition(valueX, y + kValueRaise);
+    // Centred on the row like its caption, the number sits on the caption's baseline.
+    label->setPosition(valueX, y);
     addChild(label);
     return label;
 }

@@ -48,19 +48,20 @@ bool OptionScene::init(Node* parent) {
 
     MenuItemSprite* credit = UI::CreateButtonScaleState("b_credit.png", [this](Node*) { onCredit(); });
     credit->setName("credit");
-    place(credit, kAnchorTopLeft, Vec2(L + 95, T - 303));
+    place(credit, kAnchorTopLeft, Vec2(L + 95, T - 283));
     MenuItemSprite* rate = UI::CreateButtonScaleState("b_rate.png", [](Node*) {
         DialogLayer::click();
         JNIConnector::getInstance()->rateUs();
     });
     rate->setName("rate");
-    place(rate, kAnchorTopLeft, Vec2(L + 260, T - 303));
+    place(rate, kAnchorTopLeft, Vec2(L + 260, T - 283));
     MenuItemSprite* likeUs = UI::CreateButtonScaleState("b_likeus.png", [](Node*) {
         DialogLayer::click();
         JNIConnector::getInstance()->likeUs();
     });
     likeUs->setName("likeus");
-    place(likeUs, kAnchorMiddleTop, Vec2(W / 2, T - 359));
+    // Clear of the board's inner border below it.
+    place(likeUs, kAnchorMiddleTop, Vec2(W / 2, T - 337));
     MenuItemSprite* close = UI::CreateButtonScaleState("b_close.png", [this](Node*) { onClose(); });
     close->setName("close");
     place(close, kAnchorTopLeft, Vec2(L + 365, T - 50));

@@ -18,6 +18,8 @@ using namespace engine;
 namespace {
 
 constexpr float kNumberScale = 0.55f;
+// From the caption's middle to where the number stands on the caption's baseline.
+constexpr float kNumberOnBaseline = -2;
 constexpr float kProgressScale = 0.45f;
 constexpr float kPictureWidth = 300;
 
@@ -83,7 +85,7 @@ void PauseScene::addMission() {
         const Size caption = missionCaption->getContentSize();
         const float halfWidth = missionNumber->getContentSize().width * kNumberScale / 2;
         DialogLayer::attachNumber(missionCaption, missionNumber,
-                                    Vec2(caption.width + halfWidth + 10, caption.height / 2 - 5));
+                                    Vec2(caption.width + halfWidth + 10, caption.height / 2 + kNumberOnBaseline));
     }
     missionCaption->setPosition(M + Vec2(0, 30));
 

@@ -37,7 +37,7 @@ constexpr MissionRow kMissions[MyAchievement::COUNT] = {
     {"Kill 100 enemies", 100, ""},
     {"Gain 14000 points", 14000, ""},
     {"Be invincible 10 times", 10, "twinstalks.mission.invincible10"},
-    {"Triple kills 1 times", 1, "twinstalks.mission.triple1"},
+    {"One triple kill", 1, "twinstalks.mission.triple1"},
     {"Gain shield 10 times", 10, ""},
     {"Kill 150 enemies", 150, ""},
     {"Gain 20000 points", 20000, ""},

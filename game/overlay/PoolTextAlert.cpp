@@ -1,5 +1,6 @@
 #include "game/overlay/PoolTextAlert.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -23,12 +24,34 @@ constexpr float kRiseBy = 20;
 constexpr float kBannerAbove = 80;
 constexpr float kEdgeMargin = 10;
 
-Label* pointsLabel(int points) {
+// Bright lettering in a dark rim, legible over sky, stalks and foliage alike.
+constexpr Color3B kPointsFill{255, 232, 92};
+constexpr Color3B kPointsRim{59, 32, 10};
+constexpr float kRimWidth = 2.5f;
+
+Node* pointsLabel(int points) {
     char text[16];
     std::snprintf(text, sizeof text, "+%d", points);
-    Label* label = Label::createWithBMFont(kFont, text, TextHAlignment::Left);
-    if (label) label->setColor(Color3B{0, 0, 0});
-    return label;
+    Label* fill = Label::createWithBMFont(kFont, text, TextHAlignment::Left);
+    if (!fill) return nullptr;
+    Node* popUp = Node::create();
+    const Size size = fill->getContentSize();
+    popUp->setContentSize(size);
+    popUp->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    const Vec2 centre(size.width / 2, size.height / 2);
+    // The rim: the same text eight times around the fill.
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 3.14159265f / 4;
+        Label* rim = Label::createWithBMFont(kFont, text, TextHAlignment::Left);
+        if (!rim) continue;
+        rim->setColor(kPointsRim);
+        rim->setPosition(centre + Vec2(kRimWidth * std::cos(angle), kRimWidth * std::sin(angle)));
+        popUp->addChild(rim);
+    }
+    fill->setColor(kPointsFill);
+    fill->setPosition(centre);
+    popUp->addChild(fill);
+    return popUp;
 }
 
 // Keeps the right half of a pop-up `width` wide on the screen; the other edges are left alone.
@@ -64,7 +87,7 @@ void PoolTextAlert::deleteInstance() {
 
 void PoolTextAlert::obtain(int points, float x, float y, int kind) {
     if (kind == KIND_POINTS) {
-        Label* label = pointsLabel(points);
+        Node* label = pointsLabel(points);
         if (!label || !parent) return;
         parent->addChild(label);
         label->setPosition(clampToRightEdge(x, y, label->getContentSize().width));
@@ -78,7 +101,7 @@ void PoolTextAlert::obtain(int points, float x, float y, int kind) {
     GameData* data = GameData::getInstance();
     const int bonus = isDouble ? data->getScoreDoubleKill() : data->getScoreTripleKill();
     const Size size = banner->getContentSize();
-    if (Label* label = pointsLabel(bonus)) {
+    if (Node* label = pointsLabel(bonus)) {
         // Hangs centred under the banner's bottom edge.
         label->setPosition(size.width * 0.5f, -label->getContentSize().height * 0.5f);
         banner->addChild(label);

@@ -35,6 +35,7 @@ void GameData::resetData() {
     bonusHs = myAchievement->restore();
     highScore = static_cast<float>(
         std::clamp(engine::Store::getInstance()->getIntegerForKey(KEY_HIGH_SCORE, -1), -1, MAX_SCORE));
+    bestStored = false;
     idEnemyKillCurrent = -1;
     countEnemyKill = 0;
     distanceScore = 0;
@@ -121,14 +122,24 @@ int GameData::getHighScore() const {
     return getScore();
 }
 
-void GameData::saveHighScore() {
-    // The best score and what the host keeps of it (the desktop's leaderboard) are one change.
-    engine::Store::Batch batch;
-    if (highScore <= 0) {
-        const int score = getScore();
+void GameData::storeBestScore() {
+    if (bestStored || highScore > 0) return;
+    bestStored = true;
+    const int score = getScore();
+    {
+        // The best score and what the host keeps of it (the desktop's leaderboard) are one change.
+        engine::Store::Batch batch;
         engine::Store::getInstance()->setIntegerForKey(KEY_HIGH_SCORE, score);
         JNIConnector::getInstance()->pushScore(score);
     }
+    // Written before the game-over dialog's first frame: a window closed or a process killed
+    // right after still finds the best on disk. (A few milliseconds, at a moment the run has
+    // stopped anyway.)
+    engine::Store::getInstance()->flush();
+}
+
+void GameData::saveHighScore() {
+    storeBestScore();
     // Missions completed during the run raise the multiplier of the next one.
     bonusHs = myAchievement->restore();
 }

@@ -53,6 +53,11 @@ public:
 
     int getHighScore() const;
     float getStoredHighScore() const { return highScore; }
+    // Stores a new best at once (written to disk, sent to the leaderboard), once per run: the
+    // game over calls it, so a window closed or a process killed afterwards keeps the best.
+    void storeBestScore();
+    // The player leaves the run (home, retry, the window closing): the best is stored if it was
+    // not yet, and the multiplier of the next run is refreshed.
     void saveHighScore();
     void completeAchievement(Achievement* achievement);
     MyAchievement* getMyAchievement() const { return myAchievement.get(); }
@@ -74,6 +79,7 @@ private:
     float timeElapsed = 0;
     std::unique_ptr<MyAchievement> myAchievement;
     float highScore = -1;
+    bool bestStored = false;  // this run's best has been stored
     int totalEnemyKill = 0;
     int bonusHs = 0;
     std::function<void(int)> onChangeDistance;

@@ -357,6 +357,8 @@ void GameScene::show(Achievement* achievement) {
 
 void GameScene::onGameOver(int reason) {
     if (reason != 0) {
+        // The run has ended: its best is kept now, whatever happens to the program next.
+        if (gRunListener && gRunListener->isPlayersRun()) gameData->storeBestScore();
         if (gRunListener) gRunListener->onGameOver(this);  // replays: the run's end
         Stage::getInstance()->pushScene(GameOverScene::createScene(this));
         return;
@@ -433,6 +435,19 @@ void GameScene::dispatchBackKey() {
         }
     }
     stage->popScene();
+}
+
+void GameScene::pauseForFocusLoss() {
+    // A replay's pauses are its recording's; one of the viewer's own would change the run.
+    if (RunRecorder::getInstance()->isPlayingBack()) return;
+    if (Scene* scene = Stage::getInstance()->getRunningScene()) {
+        for (const auto& child : scene->getChildren()) {
+            if (auto* play = dynamic_cast<GameScene*>(child.get())) {
+                play->back();
+                return;
+            }
+        }
+    }
 }
 
 void GameScene::changeSeason(int newSeason, bool animated) {

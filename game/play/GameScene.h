@@ -59,6 +59,9 @@ public:
     void back();
     // The back key: the shown play scene's back(), otherwise pop the top scene.
     static void dispatchBackKey();
+    // The desktop window lost focus: a live run on top pauses as the back key would pause it;
+    // anything else stays as it is.
+    static void pauseForFocusLoss();
 
     void changeSeason(int newSeason, bool animated);
     void onChangeSeason(int newSeason);

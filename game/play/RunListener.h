@@ -23,6 +23,9 @@ public:
     virtual void onKill(GameScene* scene, int kind, bool kong) = 0;
     virtual void onPack(GameScene* scene) = 0;
     virtual void onGameOver(GameScene* scene) = 0;
+    // The run under way is the player's own (not a replay, not the attract mode's): what it
+    // scores is kept.
+    virtual bool isPlayersRun() const = 0;
     // The scene goes.
     virtual void endRun(GameScene* scene) = 0;
 };

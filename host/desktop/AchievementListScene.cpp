@@ -52,6 +52,7 @@ bool AchievementListScene::init(Node* parent) {
         number->setAnchorPoint(Vec2(1, 1));
         number->setPosition(left + kNumberRight, y);
         number->setOpacity(opacity);
+        if (!row.delivered) number->setColor(LOCKED_NUMBER);
         addChild(number);
         char frame[32];
         std::snprintf(frame, sizeof frame, "t_m%d.png", row.missionId);
@@ -60,6 +61,7 @@ bool AchievementListScene::init(Node* parent) {
             plaque->setScale(PLAQUE_SCALE);
             plaque->setPosition(left + kPlaqueLeft, y);
             plaque->setOpacity(opacity);
+            if (!row.delivered) plaque->setColor(LOCKED_TINT);
             addChild(plaque);
         }
         y -= ROW_STEP;

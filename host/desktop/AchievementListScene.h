@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "host/desktop/HostListDialog.h"
 
 namespace engine { class Scene; }
@@ -11,7 +12,10 @@ public:
     static constexpr float ROW_STEP = 26;
     static constexpr float PLAQUE_SCALE = 0.6f;
     static constexpr float NUMBER_SCALE = 0.4f;
-    static constexpr uint8_t LOCKED_OPACITY = 70;
+    // Missions not delivered yet stay readable: a little faded and greyed, not ghosts.
+    static constexpr uint8_t LOCKED_OPACITY = 150;
+    static constexpr engine::Color3B LOCKED_TINT{130, 125, 120};
+    static constexpr engine::Color3B LOCKED_NUMBER{110, 100, 90};
 
     static engine::Scene* createScene(engine::Node* parent);
     bool init(engine::Node* parent);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AssetSet.h"
+#include "Loudness.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ const SoundCase kSounds[] = {
 
 // Anything quieter than this (about -30 dBFS) would not be heard over the music.
 constexpr int kAudiblePeak = 1000;
+// Every sound's recipe masters it to this loudness (LUFS, momentary, K-weighted) with its peaks
+// under -9 dBFS.
+constexpr double kLoudness = -24;
+constexpr double kLoudnessTolerance = 1;
+constexpr double kHighestPeakDb = -6;  // -9 in the recipes; MP3 rounds a sharp click up a little
 
 class SoundTest : public ::testing::TestWithParam<SoundCase> {
 protected:
@@ -111,6 +117,13 @@ TEST_P(SoundTest, DecodesToItsExpectedLengthAndIsAudible) {
     EXPECT_GE(decoded.seconds(), sound.minSeconds) << path;
     EXPECT_LE(decoded.seconds(), sound.maxSeconds) << path;
     EXPECT_GE(decoded.peak(), kAudiblePeak) << path << " is (nearly) silent";
+
+    // Mastered to one loudness, peaks well below full scale (the MP3 may overshoot a little).
+    std::vector<double> samples(decoded.samples.begin(), decoded.samples.end());
+    for (double& sample : samples) sample /= 32768.0;
+    const double loudness = synth::Loudness::momentaryMax(samples, decoded.channels, static_cast<double>(decoded.rate));
+    EXPECT_NEAR(loudness, kLoudness, kLoudnessTolerance) << path;
+    EXPECT_LE(synth::Loudness::peakDb(samples), kHighestPeakDb) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, SoundTest, ::testing::ValuesIn(kSounds), [](const auto& info) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StageFixture.h"
+#include "engine/core/PictureFit.h"
 #include "engine/core/View.h"
 #include "engine/scene/Layer.h"
 
@@ -47,6 +48,63 @@ TEST_F(ViewTest, StageAndLayersFollowTheView) {
     EXPECT_EQ(engine::Layer::create()->getContentSize(), Size(480, 854));
     EXPECT_EQ(engine::Scene::create()->getContentSize(), Size(480, 854));
     stage()->setView(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that keeps its first shape: the visible size stays, the picture scales into the
+// current frame with bars, and a point on the screen maps back through the bars.
+TEST_F(ViewTest, KeptShapeScalesThePictureIntoAnyFrame) {
+    struct Case {
+        Size frame;
+        float scale, left, bottom;   // pixels per unit; the left bar; the picture's bottom row
+        engine::Vec2 centre;         // where the frame's centre pixel lands, in design units
+    };
+    const Case cases[] = {
+        {{480, 800}, 1, 0, 800, {240, 400}},             // the kept shape itself
+        {{960, 1600}, 2, 0, 1600, {240, 400}},           // the same shape, larger
+        {{1280, 720}, 0.9f, 424, 720, {240, 400}},       // landscape: bars left and right
+        {{400, 900}, 400.0f / 480, 0, 784, {240, 400.8f}},  // tall and narrow: bars above and below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
+        View* view = View::createWithRect("test", Rect(0, 0, 480, 800));
+        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::FixedWidth);
+        view->setVisibleShape(Size(480, 800));
+        view->setFrameSize(c.frame.width, c.frame.height);
+        EXPECT_EQ(view->getVisibleSize(), Size(480, 800));
+        EXPECT_FLOAT_EQ(view->getScaleX(), c.scale);
+        const engine::PictureFit fit = engine::PictureFit::compute(c.frame, view->getVisibleSize());
+        EXPECT_FLOAT_EQ(fit.scale, c.scale);
+        EXPECT_FLOAT_EQ(fit.left, c.left);
+        EXPECT_FLOAT_EQ(fit.bottom, c.bottom);
+        // The picture's corners come back as the visible area's corners.
+        const engine::Vec2 low = fit.toDesign(fit.left, fit.bottom);
+        const engine::Vec2 high = fit.toDesign(fit.left + fit.wide, fit.bottom - fit.high);
+        EXPECT_NEAR(low.x, 0, 1e-3);
+        EXPECT_NEAR(low.y, 0, 1e-3);
+        EXPECT_NEAR(high.x, 480, 1e-3);
+        EXPECT_NEAR(high.y, 800, 1e-3);
+        const engine::Vec2 centre = fit.toDesign(c.frame.width / 2, c.frame.height / 2);
+        EXPECT_NEAR(centre.x, c.centre.x, 0.6f);
+        EXPECT_NEAR(centre.y, c.centre.y, 0.6f);
+    }
+}
+
+// The screen's own shape keeps the fixed-width mapping exactly (the visible height's rounding
+// spills past the top, never a bar).
+TEST_F(ViewTest, AFrameOfItsOwnShapeGetsNoBars) {
+    for (const Size frame : {Size(1080, 1920), Size(1440, 2960), Size(720, 1280), Size(1080, 2340)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        View* view = View::createWithRect("test", Rect(0, 0, frame.width, frame.height));
+        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::FixedWidth);
+        const engine::PictureFit fit = engine::PictureFit::compute(frame, view->getVisibleSize());
+        EXPECT_FLOAT_EQ(fit.scale, frame.width / 480);
+        EXPECT_EQ(fit.left, 0);
+        EXPECT_EQ(fit.bottom, frame.height);
+    }
 }
 
 }  // namespace

@@ -42,10 +42,21 @@ protected:
     }
     Node* only() const { return layer->getChildrenCount() == 1 ? layer->getChildren()[0].get() : nullptr; }
     // The "+n" label of a pop-up: the node itself, or the label hung under a banner.
+    // The front-most label in the pop-up: the lettering over its rim.
     static Label* labelOf(Node* popUp) {
         if (auto* label = dynamic_cast<Label*>(popUp)) return label;
-        for (const auto& child : popUp->getChildren()) {
-            if (auto* label = dynamic_cast<Label*>(child.get())) return label;
+        const auto& children = popUp->getChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            if (Label* label = labelOf(child->get())) return label;
+        }
+        return nullptr;
+    }
+    // The darkest label behind the lettering.
+    static Label* rimOf(Label* lettering) {
+        Node* parent = lettering ? lettering->getParent() : nullptr;
+        if (!parent) return nullptr;
+        for (const auto& child : parent->getChildren()) {
+            if (auto* label = dynamic_cast<Label*>(child.get()); label && label != lettering) return label;
         }
         return nullptr;
     }
@@ -89,17 +100,24 @@ TEST_F(OverlayPopUpTest, KindsShowPointsOrABannerWithItsCreditedBonus) {
             EXPECT_GT(credited, 0);
             EXPECT_EQ(printed(popUp), credited);
             // The bonus hangs centred under the banner's bottom edge.
-            Label* label = labelOf(popUp);
-            EXPECT_FLOAT_EQ(label->getPositionX(), sprite->getContentSize().width / 2);
-            EXPECT_LT(label->getPositionY(), 0);
+            Node* bonus = labelOf(popUp)->getParent();
+            ASSERT_EQ(bonus->getParent(), popUp);
+            EXPECT_FLOAT_EQ(bonus->getPositionX(), sprite->getContentSize().width / 2);
+            EXPECT_LT(bonus->getPositionY(), 0);
         } else {
-            EXPECT_EQ(labelOf(popUp), popUp);
+            EXPECT_EQ(dynamic_cast<Sprite*>(popUp), nullptr);
             EXPECT_EQ(printed(popUp), c.points);
             EXPECT_EQ(credited, 0);
         }
         EXPECT_FLOAT_EQ(popUp->getPositionX(), 200);
         EXPECT_FLOAT_EQ(popUp->getPositionY(), 300 + c.rise);
-        EXPECT_EQ(labelOf(popUp)->getColor(), (Color3B{0, 0, 0}));
+        // Bright lettering in a dark rim: legible on sky, stalks and foliage.
+        Label* lettering = labelOf(popUp);
+        Label* rim = rimOf(lettering);
+        ASSERT_NE(rim, nullptr);
+        EXPECT_EQ(rim->getString(), lettering->getString());
+        EXPECT_GT(lettering->getColor().r + lettering->getColor().g, 400);
+        EXPECT_LT(rim->getColor().r + rim->getColor().g + rim->getColor().b, 150);
         EXPECT_FLOAT_EQ(popUp->getScale(), 0.1f);
     }
 }

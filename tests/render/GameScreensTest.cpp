@@ -379,16 +379,18 @@ TEST_F(GameScreensTest, RecordsShowTheStoredBestMultiplierMissionAndTheTwoLists)
         << "opening the list delivers the completed mission";
     const Shot& missions = s.shot("records-achievements.png");
     // Ten plaques from 128 below the board's top, 26 apart; only the delivered one (the first,
-    // mission 4) is drawn at full strength.
-    for (int row = 0; row < 10; ++row) {
+    // mission 4) is drawn in full colour, the others greyed yet there to read (not washed out
+    // into the board's cream).
+    const auto plaque = [&](int row) {
         const float top = kBoard.top - 128 - 26.0f * row;
-        const double wood = missions.share({130, top - 20, 290, top - 5}, orange());
-        if (row == 0) {
-            EXPECT_GT(wood, 0.4) << "the delivered mission's plaque";
-        } else {
-            EXPECT_LT(wood, 0.1) << "plaque " << row << " is shown locked";
-            EXPECT_GT(missions.share({130, top - 20, 290, top - 5}, cream()), 0.05) << "plaque " << row;
-        }
+        return Area{130, top - 20, 290, top - 5};
+    };
+    const double delivered = missions.share(plaque(0), orange());
+    EXPECT_GT(delivered, 0.4) << "the delivered mission's plaque";
+    for (int row = 1; row < 10; ++row) {
+        const double wood = missions.share(plaque(row), orange());
+        EXPECT_LT(wood, delivered / 2) << "plaque " << row << " is shown locked";
+        EXPECT_LT(missions.share(plaque(row), cream()), 0.2) << "plaque " << row << " is legible";
     }
     EXPECT_EQ(jsonAt(s.dump(3), {"scenes"}), R"(["HomeScene","HighscoreScene"])");
 }

@@ -12,7 +12,7 @@ MISSIONS = [
     'Be invincible 5 times', 'Gain 5000 points', 'Double kills 5 times', 'Break 20 watermelons',
     'Destroy 10 obstacles', 'Eliminate 25 foxes', 'Gain 9000 points', 'Double kills 10 times',
     'Gain shield 6 times', 'Destroy 20 obstacles', 'Kill 100 enemies', 'Gain 14000 points',
-    'Be invincible 10 times', 'Triple kills 1 times', 'Gain shield 10 times', 'Kill 150 enemies',
+    'Be invincible 10 times', 'One triple kill', 'Gain shield 10 times', 'Kill 150 enemies',
     'Gain 20000 points', 'Destroy 30 obstacles', 'Double kills 15 times', 'Kill 200 enemies',
     'Triple kills 3 times', 'Gain 27000 points',
 ]

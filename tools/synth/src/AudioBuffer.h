@@ -19,6 +19,8 @@ public:
     double at(std::size_t frame, int channel) const { return samples_[frame * channels_ + channel]; }
     double& at(std::size_t frame, int channel) { return samples_[frame * channels_ + channel]; }
 
+    const std::vector<double>& samples() const { return samples_; }
+    std::vector<double>& samples() { return samples_; }
     double peak() const;
     void scale(double factor);
 

@@ -195,6 +195,11 @@ void RecipeParser::globalLine(const Tokens& t) {
         expectCount(t, 1, 1);
         recipe_.peakDb = number(t, 1);
         if (recipe_.peakDb > 0.0) fail("peak is in dBFS and must not be above 0");
+    } else if (key == "loudness") {
+        expectCount(t, 1, 1);
+        recipe_.loudness = number(t, 1);
+        if (*recipe_.loudness >= 0.0 || *recipe_.loudness < -70.0)
+            fail("loudness is in LUFS, from -70 up to (not including) 0");
     } else if (key == "length") {
         expectCount(t, 1, 1);
         recipe_.length = number(t, 1);

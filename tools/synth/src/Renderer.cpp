@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
 #include "Biquad.h"
 #include "Envelope.h"
+#include "Loudness.h"
 #include "Oscillator.h"
 
 namespace synth {
@@ -142,9 +144,49 @@ AudioBuffer Renderer::render(const Recipe& recipe) {
         }
     }
 
+    if (recipe.loudness) {
+        master(buffer, *recipe.loudness, recipe.peakDb, recipe.sampleRate);
+        return buffer;
+    }
     const double peak = buffer.peak();
     if (peak > 0.0) buffer.scale(std::pow(10.0, recipe.peakDb / 20.0) / peak);
     return buffer;
+}
+
+namespace {
+
+// Above half the ceiling, samples bend smoothly towards the ceiling and never reach it: the
+// rare transient that stands far above a sound's body is rounded off rather than setting the
+// level of the whole sound.
+double limit(double x, double ceiling) {
+    const double knee = ceiling / 2;
+    const double size = std::abs(x);
+    if (size <= knee) return x;
+    const double bent = knee + (ceiling - knee) * std::tanh((size - knee) / (ceiling - knee));
+    return x < 0 ? -bent : bent;
+}
+
+std::vector<double> limited(const std::vector<double>& samples, double gain, double ceiling) {
+    std::vector<double> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) out[i] = limit(samples[i] * gain, ceiling);
+    return out;
+}
+
+}  // namespace
+
+void Renderer::master(AudioBuffer& buffer, double loudness, double ceilingDb, double sampleRate) {
+    const std::vector<double> dry = buffer.samples();
+    if (Loudness::peakDb(dry) == -std::numeric_limits<double>::infinity()) return;
+    const double ceiling = std::pow(10.0, ceilingDb / 20.0);
+    // Loudness grows with the gain even through the limiter: halve the range of gains in dB.
+    double low = -80, high = 60;
+    for (int step = 0; step < 40; ++step) {
+        const double middle = (low + high) / 2;
+        const double heard = Loudness::momentaryMax(limited(dry, std::pow(10.0, middle / 20.0), ceiling),
+                                                    buffer.channels(), sampleRate);
+        (heard < loudness ? low : high) = middle;
+    }
+    buffer.samples() = limited(dry, std::pow(10.0, low / 20.0), ceiling);
 }
 
 }  // namespace synth

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "Envelope.h"
+#include "Loudness.h"
 #include "Oscillator.h"
 #include "RecipeError.h"
 #include "RecipeParser.h"
@@ -84,6 +86,7 @@ TEST(RecipeParser, ErrorsNameTheLine) {
         {"tempo 120\nsong\n  nothing\nend\n", "unknown pattern 'nothing'"},
         {"channels 1\n", "no voices"},
         {"instrument i\n  echo 2 1b 0.5\nend\n", "no tempo"},
+        {"loudness 3\n", "t.txt:1: loudness is in LUFS"},
     };
     for (const auto& c : cases) {
         try {
@@ -126,6 +129,31 @@ TEST(Renderer, OneShotIsNormalisedAndFadedToSilence) {
     EXPECT_NEAR(buffer.peak(), std::pow(10.0, -3.0 / 20.0), 1e-9);
     EXPECT_DOUBLE_EQ(buffer.at(0, 0), 0.0);
     EXPECT_DOUBLE_EQ(buffer.at(buffer.frames() - 1, 0), 0.0);
+}
+
+// Mastering: a quiet tick and a loud square come out equally loud, the tick's transient bent
+// under the ceiling rather than setting its level.
+TEST(Renderer, MasteredSoundsShareOneLoudnessUnderTheCeiling) {
+    const char* const sounds[] = {
+        "voice\n  wave noise\n  dur 0.01\n  adsr 0 0.01 0 0.005\nend\n",
+        "voice\n  wave square\n  freq 300\n  dur 0.5\n  adsr 0 0 1 0\nend\n",
+    };
+    for (const char* sound : sounds) {
+        SCOPED_TRACE(sound);
+        const synth::Recipe recipe = RecipeParser::parse(std::string("loudness -24\npeak -9\n") + sound, "m.txt");
+        const synth::AudioBuffer buffer = Renderer::render(recipe);
+        EXPECT_NEAR(synth::Loudness::momentaryMax(buffer.samples(), 1, 44100), -24, 0.05);
+        EXPECT_LE(synth::Loudness::peakDb(buffer.samples()), -9 + 1e-9);
+    }
+}
+
+// A full-scale 1 kHz sine reads -3 LUFS on a broadcast meter (K-weighting adds 0.7 dB there,
+// the mean square of a sine is half its peak's, and the meter's offset is -0.691).
+TEST(Loudness, AFullScaleSineReadsAsTheMetersDo) {
+    std::vector<double> sine(44100);
+    for (size_t i = 0; i < sine.size(); ++i) sine[i] = std::sin(2 * std::numbers::pi * 1000 * i / 44100.0);
+    EXPECT_NEAR(synth::Loudness::momentaryMax(sine, 1, 44100), -3.0, 0.1);
+    EXPECT_NEAR(synth::Loudness::peakDb(sine), 0, 0.01);
 }
 
 TEST(Renderer, RepeatsAndEchoesLandAtTheirTimes) {
