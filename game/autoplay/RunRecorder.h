@@ -73,7 +73,7 @@ public:
     bool isRunOver() const { return ended; }
     // Runs begun since the process started.
     uint64_t getRunCount() const { return runCount; }
-    bool isPlayingBack() const { return playback.has_value(); }
+    bool isPlayingBack() const override { return playback.has_value(); }
     uint32_t getRunFrame() const { return current.frames; }
     // The run in progress, or the last one.
     const Replay& getRecording() const { return current; }

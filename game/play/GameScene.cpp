@@ -439,7 +439,7 @@ void GameScene::dispatchBackKey() {
 
 void GameScene::pauseForFocusLoss() {
     // A replay's pauses are its recording's; one of the viewer's own would change the run.
-    if (RunRecorder::getInstance()->isPlayingBack()) return;
+    if (gRunListener && gRunListener->isPlayingBack()) return;
     if (Scene* scene = Stage::getInstance()->getRunningScene()) {
         for (const auto& child : scene->getChildren()) {
             if (auto* play = dynamic_cast<GameScene*>(child.get())) {

@@ -26,6 +26,8 @@ public:
     // The run under way is the player's own (not a replay, not the attract mode's): what it
     // scores is kept.
     virtual bool isPlayersRun() const = 0;
+    // A recorded run is being played back: the viewer's own pauses would change it.
+    virtual bool isPlayingBack() const = 0;
     // The scene goes.
     virtual void endRun(GameScene* scene) = 0;
 };

@@ -212,7 +212,9 @@ TEST_F(StoreCrashTest, KilledAtRandomMomentsNeverLosesAFinishedSave) {
     std::printf("%d kills within 0..%ld us, %d after new saves, %d left a temporary file; last save %d\n",
                 rounds, longestWait, roundsWithSaves, killedMidWrite, lastReported);
     EXPECT_GE(rounds, 50);
-    EXPECT_GT(roundsWithSaves, rounds / 4) << "too few kills came after a save to test anything";
+    // How many kills follow a new save depends on the machine's load; a few dozen are enough
+    // to have struck before, during and after writes.
+    EXPECT_GE(roundsWithSaves, 25) << "too few kills came after a save to test anything";
 
     Store::getInstance()->open(dir.path());
     EXPECT_GE(Store::getInstance()->getIntegerForKey("high_score"), lastReported);

@@ -88,7 +88,7 @@ TEST_F(DialogBackKeyTest, APauseOpenedWhileABackPressIsPendingIsTheOnlyOne) {
         SCOPED_TRACE(framesBetween);
         clearStage();
         GameScene* run = startRun();
-        run->getSpawnHandler()->setState(0);
+        run->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         pressBack();
         runFrames(framesBetween);
         HUD::getInstance()->getPauseListener()();

@@ -219,6 +219,9 @@ TEST_F(PandaCollisionTest, KillPointsCarryTheMissionMultiplierOnce) {
         }
         runFrames(1);
         EXPECT_EQ(GameData::getInstance()->getKillScore(), c.points);
+    }
+}
+
 TEST_F(PandaCollisionTest, EnemiesClearedByACreditInTheSameWalkAreNotHitAgain) {
     // Two eggs reach the climbing panda in one frame behind a shield. The first one's points
     // pass a low best score, and the best-score moment clears every enemy on the spot: the
@@ -232,7 +235,7 @@ TEST_F(PandaCollisionTest, EnemiesClearedByACreditInTheSameWalkAreNotHitAgain) {
         SCOPED_TRACE(c.name);
         Store::getInstance()->setIntegerForKey(GameData::KEY_HIGH_SCORE, c.best);
         scene = startRun();
-        scene->getSpawnHandler()->setState(0);
+        scene->getSpawnHandler()->setState(SpawnHandler::State::Stopped);
         panda = scene->getPanda();
         reports.clear();
         panda->setOnGameOver([this](int reason) { reports.push_back(reason); });
