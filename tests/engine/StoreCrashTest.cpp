@@ -185,7 +185,7 @@ TEST_F(StoreCrashTest, KilledAtRandomMomentsNeverLosesAFinishedSave) {
     int lastReported = killSaverAfter(dir.path(), calibration, 0);
     ASSERT_GT(lastReported, 0) << "the saver saved nothing in " << calibration.count() << " ms";
     const long perReport = std::chrono::duration_cast<std::chrono::microseconds>(calibration).count() / lastReported;
-    const long longestWait = std::min<long>(50000, 3 * perReport + 1000);
+    long longestWait = std::min<long>(50000, 3 * perReport + 1000);
 
     const unsigned seed = 20240611;
     std::mt19937 random(seed);
@@ -199,6 +199,12 @@ TEST_F(StoreCrashTest, KilledAtRandomMomentsNeverLosesAFinishedSave) {
         if (reported > lastReported) ++roundsWithSaves;
         lastReported = reported;
         if (std::filesystem::exists(path() + ".tmp")) ++killedMidWrite;
+        // A loaded machine starts the saver slower than the calibration saw: while too few
+        // kills come after a new save, the kill moments reach further.
+        if (rounds % 20 == 19 && roundsWithSaves * 4 < rounds && longestWait < 400000) {
+            longestWait *= 2;
+            waitMicros = std::uniform_int_distribution<long>(0, longestWait);
+        }
 
         bool parsed = false;
         auto values = parseFile(path(), &parsed);
