@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "ProgramText.h"
 #include "apps/driver/InputText.h"
 #include "apps/driver/StoreFolder.h"
 #include "game/autoplay/Replay.h"
@@ -26,18 +27,8 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using program_text::quoted;
+using program_text::readAll;
 
 class BadInputTest : public ::testing::Test {
 protected:

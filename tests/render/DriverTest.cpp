@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramText.h"
 #include "ScreenCheck.h"
 
 namespace fs = std::filesystem;
@@ -21,18 +22,8 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using program_text::quoted;
+using program_text::readAll;
 
 class DriverTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramText.h"
 #include "ScreenCheck.h"
 
 namespace fs = std::filesystem;
@@ -36,18 +37,8 @@ constexpr Area kRetryButton{280, 235, 340, 295};
 // The dialogs dim what is behind them: by opacity 100 over a run, 170 over anything else.
 constexpr double kRunDim = 1 - 100.0 / 255, kOtherDim = 1 - 170.0 / 255;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using program_text::quoted;
+using program_text::readAll;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramText.h"
 #include "ScreenCheck.h"
 
 namespace fs = std::filesystem;
@@ -39,18 +40,8 @@ int visibleHigh(const Phone& phone) {
 
 void PrintTo(const Phone& phone, std::ostream* os) { *os << sizeName(phone.wide, phone.high); }
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using program_text::quoted;
+using program_text::readAll;
 
 std::vector<std::string> screenshotsOf(const std::string& script) {
     std::vector<std::string> out;
