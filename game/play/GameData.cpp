@@ -1,4 +1,5 @@
 #include "game/play/GameData.h"
+#include "game/play/PlayerStats.h"
 
 #include <algorithm>
 
@@ -43,6 +44,7 @@ void GameData::resetData() {
     killScore = 0;
     totalEnemyKill = 0;
     myAchievement->reset();
+    PlayerStats::getInstance()->beginRun();
 }
 
 float GameData::setVelocityWhenFall() {
@@ -90,12 +92,14 @@ bool GameData::reportTotal() {
 }
 
 int GameData::getScoreDoubleKill() {
+    PlayerStats::getInstance()->countDoubleKill();
     const int points = withMultiplier(40);
     increaseScore(static_cast<float>(points));
     return points;
 }
 
 int GameData::getScoreTripleKill() {
+    PlayerStats::getInstance()->countTripleKill();
     const int points = withMultiplier(60);
     increaseScore(static_cast<float>(points));
     return points;
@@ -108,7 +112,13 @@ int GameData::increaseEnemyKill(int kind) {
         idEnemyKillCurrent = kind;
         countEnemyKill = 1;
     }
+    PlayerStats::getInstance()->countStreak(countEnemyKill);
     return countEnemyKill;
+}
+
+void GameData::increaseTotalEnemyKill(int kind) {
+    ++totalEnemyKill;
+    PlayerStats::getInstance()->countKill(kind);
 }
 
 void GameData::resetKillEnemy() {
@@ -129,11 +139,13 @@ void GameData::saveHighScore() {
         engine::Store::getInstance()->setIntegerForKey(KEY_HIGH_SCORE, score);
         JNIConnector::getInstance()->pushScore(score);
     }
+    PlayerStats::getInstance()->endRun(getScore(), timeElapsed);
     // Missions completed during the run raise the multiplier of the next one.
     bonusHs = myAchievement->restore();
 }
 
 void GameData::completeAchievement(Achievement* achievement) {
     myAchievement->save(achievement->getId());
+    PlayerStats::getInstance()->countMission();
     bonusHs = achievement->getId() + 1;
 }

@@ -1,4 +1,5 @@
 #include "game/play/GameScene.h"
+#include "game/play/PlayerStats.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/TextureCache.h"
+#include "game/app/Language.h"
 #include "game/app/SoundManager.h"
 #include "game/dialogs/GameOverScene.h"
 #include "game/dialogs/HelpScene.h"
@@ -431,6 +433,7 @@ void GameScene::dispatchBackKey() {
 void GameScene::changeSeason(int newSeason, bool animated) {
     if (newSeason == season) return;
     season = newSeason;
+    PlayerStats::getInstance()->countSeason(newSeason);
     clearAllObstacts();
     spawnHandler->changeSeason(newSeason);
     if (!animated) {
@@ -464,7 +467,7 @@ void GameScene::onChangeSeason(int newSeason) {
     }
     background->setPosition(visible.width * 0.5f, 0);
     background->setVelocityY(-gameData->getSpeedGame() * BACKDROP_DRIFT);
-    highscoreFlag->setSpriteFrame(art.banner);
+    highscoreFlag->setSpriteFrame(Language::getInstance()->frame(art.banner));
     weather->load(art.weather);
 }
 

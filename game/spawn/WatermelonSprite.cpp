@@ -1,4 +1,5 @@
 #include "game/spawn/WatermelonSprite.h"
+#include "game/play/PlayerStats.h"
 
 #include <cmath>
 #include <numbers>
@@ -48,7 +49,7 @@ int WatermelonSprite::getScore() const { return GameData::getInstance()->withMul
 void WatermelonSprite::getKilled(int mode) {
     RefPtr<WatermelonSprite> self(this);  // the pool may hold the last reference
     SoundManager::sharedSoundManager()->playSound("hit_watermelon.mp3");
-    GameData::getInstance()->increaseTotalEnemyKill();
+    GameData::getInstance()->increaseTotalEnemyKill(PlayerStats::WATERMELON);
     if (mode == 0 || mode == 1) {
         const Vec2& p = getPosition();
         if (PoolExplosion* bursts = PoolExplosion::getInstance()) bursts->obtainKill(p.x, p.y, KIND);
