@@ -20,14 +20,20 @@ INK = '#5b3311'
 HIGHLIGHT = '#d8560a'
 
 
-# Headings may not grow past this: the options board is 440 wide.
+# Headings may not grow past this: the boards are 420 and 440 wide. The options heading must
+# also end left of the close button, 365 from the board's left edge.
 HEADING_MAX_WIDTH = 380
+OPTIONS_HEADING_MAX_WIDTH = 288
+# The game-over rows put a caption and a six-figure number side by side in 188 units.
+ROW_CAPTION_MAX_WIDTH = 92
+# The tagline stays under the logo's own width.
+TAGLINE_MAX_WIDTH = 250
 COMPLETE_MAX_WIDTH = 440  # the mission banner plate is 470 wide
 
 
-def heading(word, colour):
+def heading(word, colour, max_width=HEADING_MAX_WIDTH):
     # The band is the text plus 56 and the tails add 50.
-    size = fit_size(word, HEADING_MAX_WIDTH - 106, 32, 20)
+    size = fit_size(word, max_width - 106, 32, 20)
     tw = text_width(word, size)
     band_w = tw + 56
     tail = 30
@@ -69,10 +75,14 @@ def complete_heading(word):
     return svg
 
 
-def caption(word, size=24, icon=None):
+def caption(word, size=24, icon=None, max_width=None):
     pad = 8
+    # A shrunk word keeps the canvas height of the full size: the game places captions by it.
+    h = int(size * 1.4)
+    if max_width is not None:
+        size = fit_size(word, max_width - 2 * pad - 2, size, 14)
     icon_w = size * 1.35 if icon else 0
-    w, h = int(text_width(word, size) + icon_w + 2 * pad + 2), int(size * 1.4)
+    w = int(text_width(word, size) + icon_w + 2 * pad + 2)
     svg = Svg(w, h)
     if icon:
         k = size * 1.15 / 100
@@ -177,7 +187,7 @@ def title_logo(tagline):
     green = svg.linear([(0, '#e8ff9a'), (0.5, '#7ed23a'), (1, '#2f8a14')])
     lettering(svg, w / 2, 56, 'Twin Stalks', 44, fill=green, outline_width=9, shadow_dy=4)
     size = 17.0
-    while _line_width(_words(tagline), size) > w - 8 and size > 11:
+    while _line_width(_words(tagline), size) > TAGLINE_MAX_WIDTH and size > 11:
         size -= 0.5
     _rich(svg, w / 2, 90, _words(tagline), size, anchor='middle')
     return svg
@@ -205,15 +215,15 @@ def mission_plaque(text):
 def frames(t):
     """The lettering pictures in the language of table t."""
     out = {
-        'h_option': heading(t['heading.options'], 'blue'),
+        'h_option': heading(t['heading.options'], 'blue', OPTIONS_HEADING_MAX_WIDTH),
         'h_help': heading(t['heading.help'], 'green'),
         'h_record': heading(t['heading.records'], 'purple'),
         'h_gameover': heading(t['heading.gameover'], 'red'),
         'h_stats': heading(t['heading.stats'], 'blue'),
         'h_complete': complete_heading(t['banner.complete']),
-        't_score': caption(t['caption.score']),
-        't_best': caption(t['caption.best']),
-        't_kill': caption(t['caption.kills']),
+        't_score': caption(t['caption.score'], max_width=ROW_CAPTION_MAX_WIDTH),
+        't_best': caption(t['caption.best'], max_width=ROW_CAPTION_MAX_WIDTH),
+        't_kill': caption(t['caption.kills'], max_width=ROW_CAPTION_MAX_WIDTH),
         't_mission': caption(t['caption.mission']),
         't_multiplier': caption(t['caption.multiplier']),
         't_music': caption(t['caption.music'], icon=icons.note),
