@@ -88,10 +88,10 @@ void Language::use(const std::string& wanted) {
     std::map<std::string, std::string> own;
     loadTable(code, own);
     for (auto& [key, value] : own) texts[key] = std::move(value);
-    const std::string sheet = "lang_" + code + ".plist";
-    // A missing sheet leaves the English pictures in place.
-    if (!loadedSheets.count(sheet) && SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
-        loadedSheets.insert(sheet);
+    // Loaded once: every language's sheet has its heading of the help page. A missing sheet
+    // leaves the English pictures in place.
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (!frames->getSpriteFrameByName(code + "/h_help.png")) frames->addSpriteFramesWithFile("lang_" + code + ".plist");
 }
 
 void Language::chooseNext() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -62,5 +61,4 @@ private:
     std::vector<std::string> systemLocales;
     std::map<std::string, std::string> texts;
     bool loaded = false;
-    std::set<std::string> loadedSheets;
 };
