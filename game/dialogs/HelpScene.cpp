@@ -1,11 +1,11 @@
 #include "game/dialogs/HelpScene.h"
-#include "game/app/Language.h"
 
 #include <cstdio>
 
 #include "engine/core/Stage.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Language.h"
 
 using namespace engine;
 

@@ -29,9 +29,9 @@ public:
 
     // Where the rows go and how large, in design units from the board's edges; the fit test of
     // the boards places them the same way.
-    static constexpr float ROW_TOP = 160;      // below the board's top edge
-    static constexpr float ROW_STEP = 24.5f;
-    static constexpr float TEXT_SCALE = 0.34f;
+    static constexpr float ROW_TOP = 158;      // below the board's top edge
+    static constexpr float ROW_STEP = 23;
+    static constexpr float TEXT_SCALE = 0.32f;
     static constexpr float MIN_TEXT_SCALE = 0.22f;  // a long name shrinks down to this
     static constexpr float LEFT = 42;          // names start here
     static constexpr float INDENT = 24;

@@ -1,5 +1,4 @@
 #include "game/play/GameData.h"
-#include "game/play/PlayerStats.h"
 
 #include <algorithm>
 
@@ -7,6 +6,7 @@
 #include "game/app/JNIConnector.h"
 #include "game/missions/Achievement.h"
 #include "game/missions/MyAchievement.h"
+#include "game/play/PlayerStats.h"
 
 namespace {
 // The points missions (ids 4, 9, ..., 29) are fed the total score after every change.
@@ -112,7 +112,6 @@ int GameData::increaseEnemyKill(int kind) {
         idEnemyKillCurrent = kind;
         countEnemyKill = 1;
     }
-    PlayerStats::getInstance()->countStreak(countEnemyKill);
     return countEnemyKill;
 }
 

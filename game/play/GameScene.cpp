@@ -1,5 +1,4 @@
 #include "game/play/GameScene.h"
-#include "game/play/PlayerStats.h"
 
 #include <algorithm>
 
@@ -25,6 +24,7 @@
 #include "game/panda/PandaSprite.h"
 #include "game/play/BambooParallax.h"
 #include "game/play/GameData.h"
+#include "game/play/PlayerStats.h"
 #include "game/play/RunListener.h"
 #include "game/play/Weather.h"
 #include "game/spawn/EnemySprite.h"

@@ -60,14 +60,18 @@ void PlayerStats::beginRun() {
     run = Totals{};
     run.runs = 1;
     run.furthestSeason = 1;
+    streak = 0;
     runOpen = true;
 }
 
 void PlayerStats::countKill(int kind) {
-    if (kind >= 0 && kind < KINDS) run.kills[static_cast<size_t>(kind)] = add(run.kills[static_cast<size_t>(kind)], 1);
+    if (kind < 0 || kind >= KINDS) return;
+    run.kills[static_cast<size_t>(kind)] = add(run.kills[static_cast<size_t>(kind)], 1);
+    streak = add(streak, 1);
+    run.longestStreak = std::max(run.longestStreak, streak);
 }
 
-void PlayerStats::countStreak(int kills) { run.longestStreak = std::max(run.longestStreak, kills); }
+void PlayerStats::breakStreak() { streak = 0; }
 
 void PlayerStats::countSeason(int season) { run.furthestSeason = std::max(run.furthestSeason, season + 1); }
 

@@ -20,7 +20,7 @@ public:
         int totalScore = 0;
         int bestScore = 0;
         std::array<int, KINDS> kills{};
-        int longestStreak = 0;    // kills of one kind in a row
+        int longestStreak = 0;    // kills in a row without a hit
         int furthestSeason = 0;   // 1 for the first season; 0 before any run
         int missions = 0;         // missions completed
         int doubleKills = 0;
@@ -34,7 +34,8 @@ public:
     // A run begins: its own counts start from zero.
     void beginRun();
     void countKill(int kind);
-    void countStreak(int kills);
+    // A hit the shield took, or the fall: the streak of kills starts again.
+    void breakStreak();
     void countSeason(int season);  // the season code the run has reached (0 first)
     void countMission();
     void countDoubleKill();
@@ -53,5 +54,6 @@ private:
     PlayerStats() = default;
 
     Totals run;
+    int streak = 0;  // kills since the last hit
     bool runOpen = false;
 };

@@ -1,5 +1,4 @@
 #include "game/spawn/WatermelonSprite.h"
-#include "game/play/PlayerStats.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,6 +10,7 @@
 #include "game/overlay/PoolExplosion.h"
 #include "game/overlay/PoolTextAlert.h"
 #include "game/play/GameData.h"
+#include "game/play/PlayerStats.h"
 #include "game/spawn/PoolBulletEnemy.h"
 
 using namespace engine;

@@ -326,7 +326,7 @@ BoardLayout statsDialog() {
                                 "bird",      "fox",       "monkey", "orangutan", "egg",
                                 "snake",     "watermelon", "streak", "season", "missions",
                                 "double",    "triple"};
-    constexpr float kRowTop = 160, kStep = 24.5f, kScale = 0.34f, kMinScale = 0.22f;
+    constexpr float kRowTop = 158, kStep = 23, kScale = 0.32f, kMinScale = 0.22f;
     constexpr float kLeft = 42, kIndent = 24, kRight = 378, kGap = 14;
     float y = T - kRowTop;
     for (const char* key : keys) {

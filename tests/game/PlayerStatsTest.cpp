@@ -22,12 +22,12 @@ protected:
 
 TEST_F(PlayerStatsTest, ARunAddsItsCountsToTheStoredTotalsOnce) {
     stats()->beginRun();
-    for (int i = 0; i < 3; ++i) stats()->countKill(EnemySprite::KIND_BIRD);
+    stats()->countKill(EnemySprite::KIND_BIRD);
+    stats()->countKill(EnemySprite::KIND_BIRD);
+    stats()->breakStreak();  // the shield took a hit
+    stats()->countKill(EnemySprite::KIND_BIRD);
     stats()->countKill(PlayerStats::WATERMELON);
-    stats()->countKill(99);  // no such kind: not counted anywhere
-    stats()->countStreak(2);
-    stats()->countStreak(3);
-    stats()->countStreak(1);
+    stats()->countKill(99);  // no such kind: not counted anywhere, the streak not either
     stats()->countSeason(2);
     stats()->countSeason(1);
     stats()->countMission();
@@ -44,7 +44,7 @@ TEST_F(PlayerStatsTest, ARunAddsItsCountsToTheStoredTotalsOnce) {
     EXPECT_EQ(t.kills[EnemySprite::KIND_BIRD], 3);
     EXPECT_EQ(t.kills[PlayerStats::WATERMELON], 1);
     EXPECT_EQ(t.kills[EnemySprite::KIND_FOX], 0);
-    EXPECT_EQ(t.longestStreak, 3);
+    EXPECT_EQ(t.longestStreak, 2);
     EXPECT_EQ(t.furthestSeason, 3);
     EXPECT_EQ(t.missions, 1);
     EXPECT_EQ(t.doubleKills, 1);
@@ -61,7 +61,7 @@ TEST_F(PlayerStatsTest, ARunAddsItsCountsToTheStoredTotalsOnce) {
     EXPECT_EQ(t.totalScore, 1334);
     EXPECT_EQ(t.bestScore, 1234);
     EXPECT_EQ(t.kills[EnemySprite::KIND_BIRD], 4);
-    EXPECT_EQ(t.longestStreak, 3);
+    EXPECT_EQ(t.longestStreak, 2);
     EXPECT_EQ(t.furthestSeason, 3);
 }
 
@@ -86,14 +86,13 @@ TEST_F(PlayerStatsTest, TheGameCountsAKillAndStoresTheRunWhenItIsLeft) {
     startRun();
     GameData* data = GameData::getInstance();
     data->increaseTotalEnemyKill(EnemySprite::KIND_FOX);
-    data->increaseEnemyKill(EnemySprite::KIND_FOX);
-    data->increaseEnemyKill(EnemySprite::KIND_FOX);
+    data->increaseTotalEnemyKill(EnemySprite::KIND_FOX);
     data->getScoreDoubleKill();
     EXPECT_EQ(PlayerStats::load().runs, 0) << "nothing is stored while the run goes on";
     data->saveHighScore();  // what the pause and game-over dialogs' home and retry buttons do
     const PlayerStats::Totals t = PlayerStats::load();
     EXPECT_EQ(t.runs, 1);
-    EXPECT_EQ(t.kills[EnemySprite::KIND_FOX], 1);
+    EXPECT_EQ(t.kills[EnemySprite::KIND_FOX], 2);
     EXPECT_EQ(t.longestStreak, 2);
     EXPECT_EQ(t.doubleKills, 1);
     EXPECT_EQ(t.totalScore, data->getScore());
