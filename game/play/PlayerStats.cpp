@@ -88,7 +88,8 @@ void PlayerStats::endRun(int score, float seconds) {
     run.bestScore = run.totalScore;
     run.seconds = seconds > 0 && seconds < static_cast<float>(INT_MAX) ? static_cast<int>(std::lround(seconds)) : 0;
     Store* store = Store::getInstance();
-    // The totals change together; the store writes each change at once.
+    // The totals change together: one save for all of them.
+    Store::Batch batch;
     eachTotal(run, [store](const char* name, int value, bool highest) {
         const std::string k = totalKey(name);
         const int stored = read(store, k);
