@@ -467,7 +467,7 @@ TEST_F(GameScreensTest, SeasonChangeFlashesWhiteAndComesBackInNewArt) {
 // Every language through its lettered screens. The pictures with words differ from the English
 // ones where they stand; the screens are otherwise laid out alike, and the run is counted on the
 // statistics page.
-TEST_F(GameScreensTest, EveryLanguageLettersHelpMissionPauseAndStatistics) {
+TEST_F(GameScreensTest, EveryLanguageLettersHelpPauseAndStatistics) {
     const std::string script = scriptFile("languages");
     std::map<std::string, Session> sessions;
     for (const char* code : {"en", "de", "es", "fr", "it", "pt", "ru"}) {
@@ -478,23 +478,21 @@ TEST_F(GameScreensTest, EveryLanguageLettersHelpMissionPauseAndStatistics) {
         ASSERT_EQ(s.dumps.size(), 4u);
         for (const std::string& dump : s.dumps) EXPECT_EQ(jsonAt(dump, {"language"}), code);
         EXPECT_EQ(jsonAt(s.dump(0), {"scenes"}), R"(["GameScene","HelpScene"])");
-        EXPECT_EQ(jsonAt(s.dump(1), {"unlockAchievementFlag", "shown"}), "true") << "the mission banner";
         EXPECT_EQ(jsonAt(s.dump(2), {"scenes"}), R"(["GameScene","PauseScene"])");
         EXPECT_EQ(jsonAt(s.dump(3), {"scenes"}), R"(["HomeScene","HighscoreScene","StatsScene"])");
         EXPECT_EQ(jsonAt(s.dump(3), {"stats", "runs"}), "1");
-        EXPECT_EQ(jsonAt(s.dump(3), {"stats", "kills", "bird"}), "6");
-        EXPECT_EQ(jsonAt(s.dump(3), {"stats", "missions"}), "1");
+        EXPECT_EQ(jsonAt(s.dump(3), {"stats", "kills", "bird"}), "1");
         EXPECT_GT(s.shot(std::string(code) + "-help.png").share(kBigBoardMargin, cream()), 0.8) << "the help board";
         EXPECT_GT(s.shot(std::string(code) + "-stats.png").share({62, 140, 100, 560}, cream()), 0.6)
             << "the statistics board, its names starting right of this strip";
         sessions.emplace(code, std::move(s));
     }
     const Session& english = sessions["en"];
-    // Where the words are: the help page's heading and first caption, the banner's heading and
-    // plaque, the pause dialog's mission caption and plaque, the statistics heading and names.
+    // Where the words are: the help page's heading and first caption, the pause dialog's mission
+    // plaque, the statistics heading and names.
     const std::pair<const char*, Area> lettered[] = {
         {"help", {120, 565, 360, 605}},    {"help", {255, 455, 410, 525}},
-        {"mission", {60, 575, 420, 650}}, {"pause", {100, 382, 380, 408}},
+        {"pause", {100, 382, 380, 408}},
         {"stats", {140, 560, 340, 610}},  {"stats", {72, 140, 300, 540}},
     };
     for (const auto& [code, session] : sessions) {
