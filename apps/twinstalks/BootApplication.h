@@ -17,6 +17,8 @@ inline const std::vector<std::string> BOOT_REQUIRED_ASSETS = [] {
                                    "mission_complete.mp3"};
     for (const char* sheet : AppDelegate::SHEETS) names.emplace_back(sheet);
     for (const char* effect : AppDelegate::EFFECTS) names.emplace_back(effect);
+    // The English texts stand behind every language; the other languages' files are optional.
+    names.emplace_back("lang_en.txt");
     return names;
 }();
 }  // namespace twinstalks

@@ -33,6 +33,8 @@
 #include "game/spawn/PoolItem.h"
 #include "game/spawn/PoolKNot.h"
 #include "game/spawn/PoolLaundry.h"
+#include "game/app/Language.h"
+#include "game/play/PlayerStats.h"
 
 using namespace engine;
 
@@ -153,6 +155,29 @@ void store(JsonWriter& w) {
             w.value(value.number);
         }
     }
+    w.endObject();
+}
+
+// The totals of the statistics page as stored, by their names on the page.
+void stats(JsonWriter& w) {
+    const PlayerStats::Totals t = PlayerStats::load();
+    w.beginObject();
+    const std::pair<const char*, int> totals[] = {
+        {"runs", t.runs},         {"seconds", t.seconds},         {"totalScore", t.totalScore},
+        {"bestScore", t.bestScore}, {"longestStreak", t.longestStreak},
+        {"furthestSeason", t.furthestSeason}, {"missions", t.missions},
+        {"doubleKills", t.doubleKills}, {"tripleKills", t.tripleKills}};
+    for (const auto& [name, value] : totals) {
+        w.key(name);
+        w.value(value);
+    }
+    w.key("kills");
+    w.beginObject();
+    for (int kind = 0; kind < PlayerStats::KINDS; ++kind) {
+        w.key(PlayerStats::kindName(kind));
+        w.value(t.kills[static_cast<size_t>(kind)]);
+    }
+    w.endObject();
     w.endObject();
 }
 
@@ -380,6 +405,8 @@ void GameDump::add(DumpRegistry& dumps) {
     dumps.add("dialog", dialog);
     dumps.add("sound", sound);
     dumps.add("store", store);
+    dumps.add("language", [](JsonWriter& w) { w.value(Language::getInstance()->getCode()); });
+    dumps.add("stats", stats);
 }
 
 }  // namespace twinstalks

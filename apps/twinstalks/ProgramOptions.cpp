@@ -1,5 +1,7 @@
 #include "apps/twinstalks/ProgramOptions.h"
 
+#include "game/app/Language.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -75,6 +77,8 @@ std::string ProgramOptions::usage() {
            "                      clock or the time zone; in the window, today)\n"
            "  --attract SECONDS   idle time on the title screen before a run plays itself in\n"
            "                      the window (default 10, 0: never)\n"
+           "  --lang CODE         the language: en de es fr it pt ru (default: the player's\n"
+           "                      choice in the options, else the system's; headless: English)\n"
            "script lines: frames N | tap [X Y] | back | background | foreground |\n"
            "              screenshot FILE | dump | # comment | autoplay FRAMES [SEED] |\n"
            "              runframes N | replay play FILE | replay save FILE | press NAME | ...\n";
@@ -156,6 +160,13 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
                 return fail("--screenshot-after needs a frame count (1 or more) and a PNG file");
             out.screenshotAfter = frames;
             out.screenshotFile = file;
+        } else if (option == "--lang") {
+            if (!next(value) || Language::match(value).empty()) {
+                std::string known;
+                for (const std::string& code : Language::codes()) known += " " + code;
+                return fail("--lang needs a language code, one of" + known);
+            }
+            out.language = Language::match(value);
         } else if (option == "--frames") {
             long frames = -1;
             if (!next(value) || !readWhole(value, frames) || frames < 1)

@@ -7,7 +7,7 @@
 namespace twinstalks {
 
 // The command line of the program:
-//   twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound] [--size WxH]
+//   twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound] [--lang CODE] [--size WxH]
 //              [--fullscreen] [--screenshot-after N FILE] [--frames N]       desktop window
 //   twinstalks --headless [--script FILE|-] [--size WxH] [--assets DIR] ...   automation
 //   twinstalks --autoplay [N] [--seed S] [--frame-limit F]                    the bot, headless
@@ -37,6 +37,7 @@ struct ProgramOptions {
     // time zone; the window uses the real day unless --date gives one.
     std::optional<int> date;
     static constexpr int HEADLESS_DATE = 20000101;
+    std::string language;           // --lang CODE: over the player's choice and the system's
 
     // False, with `error`, for an unknown option or a bad value.
     static bool parse(int argc, const char* const* argv, ProgramOptions& out, std::string* error);

@@ -28,6 +28,8 @@
 #include "engine/core/Store.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/PreferredLocales.h"
+#include "game/app/Language.h"
 #include "game/app/HomeScene.h"
 #include "game/app/Product.h"
 #include "game/autoplay/Replay.h"
@@ -158,6 +160,9 @@ int runHeadless(const ProgramOptions& options) {
     const std::string store = options.store ? *options.store : freshStore.path();
     if (store.empty()) return complain("cannot make a temporary folder for the store");
     openStore(store);
+    // A script reads the same on every machine: no system language, English unless asked.
+    Language::getInstance()->setSystemLocales({});
+    Language::getInstance()->setForced(options.language);
     engine::Random::seed(options.seed.value_or(0));
     installDesktopHost();
     LocalLeaderboard::setToday(options.date.value_or(ProgramOptions::HEADLESS_DATE));
@@ -217,6 +222,8 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
             complain("warning: " + options.replay + " was recorded by an older build with uneven frame times; it may not play back exactly");
     }
     openStore(folder);
+    Language::getInstance()->setSystemLocales(engine::PreferredLocales::get());
+    Language::getInstance()->setForced(options.language);
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(now)));
     installDesktopHost();

@@ -16,7 +16,9 @@
 #include "engine/core/View.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "engine/platform/PreferredLocales.h"
 #include "engine/platform/WebPlatform.h"
+#include "game/app/Language.h"
 #include "game/app/Product.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/UrlOpener.h"
@@ -58,6 +60,8 @@ twinstalks::DumpRegistry& dumps() {
 void launch() {
     engine::Store::setFileKind(Product::STORE_KIND);
     engine::Store::getInstance()->open(STORE_FOLDER);
+    // The browser's languages (SDL reads navigator.languages).
+    Language::getInstance()->setSystemLocales(engine::PreferredLocales::get());
     engine::Random::seed(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
     engine::FileUtils::getInstance()->setSearchPaths({ASSET_FOLDER});
     installDesktopHost();

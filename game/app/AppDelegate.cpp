@@ -14,6 +14,7 @@
 #include "game/app/SoundManager.h"
 #include "game/autoplay/RunRecorder.h"
 #include "game/app/HomeScene.h"
+#include "game/app/Language.h"
 #include "game/app/Product.h"
 #include "game/play/GameScene.h"
 
@@ -66,6 +67,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // image (the desktop program checks the asset folder before launching).
     auto* frames = SpriteFrameCache::getInstance();
     for (const char* sheet : SHEETS) frames->addSpriteFramesWithFile(sheet);
+    // After the sheets: the language's own sheet adds to them.
+    Language::getInstance()->start();
     // Every picture a run, its seasons and its dialogs show, with the sheets and the font, is
     // decoded on a worker while the title shows: none decodes at its first draw mid-run.
     BitmapFont::getOrLoad(FONT);

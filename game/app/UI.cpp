@@ -5,6 +5,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/Language.h"
 #include "game/sprites/AnimatedSprite.h"
 
 using engine::Sprite;
@@ -13,9 +14,10 @@ engine::MenuItemSprite* UI::CreateButtonScaleState(const std::string& normal,
                                                    const std::string& selected,
                                                    const std::string& disabled, float scale,
                                                    const engine::MenuItem::Callback& callback) {
-    Sprite* normalSprite = normal.empty() ? nullptr : Sprite::createWithSpriteFrameName(normal);
-    Sprite* selectedSprite = selected.empty() ? nullptr : Sprite::createWithSpriteFrameName(selected);
-    Sprite* disabledSprite = disabled.empty() ? nullptr : Sprite::createWithSpriteFrameName(disabled);
+    // Buttons with words show them in the player's language.
+    Sprite* normalSprite = normal.empty() ? nullptr : Language::sprite(normal);
+    Sprite* selectedSprite = selected.empty() ? nullptr : Language::sprite(selected);
+    Sprite* disabledSprite = disabled.empty() ? nullptr : Language::sprite(disabled);
     if (selectedSprite) selectedSprite->setScale(scale);
     auto* item = engine::MenuItemSprite::create(normalSprite, selectedSprite, disabledSprite, callback);
     if (selectedSprite && normalSprite) {

@@ -6,6 +6,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Label.h"
+#include "game/app/Language.h"
 #include "game/autoplay/RunRecorder.h"
 #include "game/play/GameScene.h"
 
@@ -39,7 +40,7 @@ bool AttractOverlay::init() {
     if (!Layer::init()) return false;
     setName("AttractOverlay");
     const Size visible = Stage::getInstance()->getVisibleSize();
-    if (Label* hint = Label::createWithBMFont("pandafont.fnt", HINT)) {
+    if (Label* hint = Label::createWithBMFont("pandafont.fnt", Language::getInstance()->text(HINT))) {
         hint->setPosition(visible.width / 2, visible.height * kHintY);
         hint->setScale(kHintScale);
         hint->setColor(kHintColour);

@@ -16,7 +16,7 @@ class GameScene;
 // ends it: the end listener then takes the player back to the title screen.
 class AttractOverlay : public engine::Layer {
 public:
-    static constexpr const char* HINT = "tap to play";
+    static constexpr const char* HINT = "attract.hint";  // its key in the text tables
     static constexpr float BLINK = 0.6f;
 
     // A scene with a new play scene and this overlay over it.

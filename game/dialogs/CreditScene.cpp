@@ -4,6 +4,7 @@
 #include "engine/core/Stage.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Language.h"
 #include "game/app/UI.h"
 
 using namespace engine;
@@ -52,7 +53,7 @@ bool CreditScene::init(Node* parent) {
     addChild(menu);
 
     for (const CreditLine& line : kCredits) {
-        Sprite* picture = Sprite::createWithSpriteFrameName(line.frame);
+        Sprite* picture = Language::sprite(line.frame);
         picture->setPosition(W / 2, B + line.aboveBottom);
         addChild(picture);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Stage.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Language.h"
 #include "game/app/HomeScene.h"
 #include "game/app/SoundManager.h"
 #include "game/play/GameData.h"
@@ -79,7 +80,7 @@ Label* DialogLayer::createNumber(int value, float scale) {
 
 Node* DialogLayer::createCaption(const std::string& frame) {
     Node* caption = Node::create();
-    Sprite* picture = Sprite::createWithSpriteFrameName(frame);
+    Sprite* picture = Language::sprite(frame);
     picture->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     picture->setPosition(0, 0);
     caption->addChild(picture);

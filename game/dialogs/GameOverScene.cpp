@@ -4,6 +4,7 @@
 #include "engine/core/Stage.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Language.h"
 #include "game/app/HomeScene.h"
 #include "game/app/UI.h"
 #include "game/dialogs/SaveFailedNotice.h"
@@ -41,7 +42,7 @@ bool GameOverScene::init(Node* parent) {
         decorationBottom = decoration->getBoundingBox().getMinY();
     }
 
-    Sprite* heading = Sprite::createWithSpriteFrameName("h_gameover.png");
+    Sprite* heading = Language::sprite("h_gameover.png");
     addChild(heading);
     heading->setPosition(W / 2, decorationBottom - heading->getContentSize().height / 2);
 
@@ -69,7 +70,7 @@ bool GameOverScene::init(Node* parent) {
 }
 
 Label* GameOverScene::addRow(const char* caption, float y, int value, float captionX, float valueX) {
-    Sprite* picture = Sprite::createWithSpriteFrameName(caption);
+    Sprite* picture = Language::sprite(caption);
     picture->setAnchorPoint(Vec2(0, 0.5f));
     picture->setPosition(captionX, y);
     addChild(picture);

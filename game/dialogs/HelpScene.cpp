@@ -5,6 +5,7 @@
 #include "engine/core/Stage.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Language.h"
 
 using namespace engine;
 
@@ -35,7 +36,7 @@ bool HelpScene::init(Node* parent) {
     const Rect box = board->getBoundingBox();
     const float L = box.getMinX(), T = box.getMaxY();
 
-    Sprite* heading = Sprite::createWithSpriteFrameName("h_help.png");
+    Sprite* heading = Language::sprite("h_help.png");
     heading->setAnchorPoint(Vec2(0.5f, 1));
     heading->setPosition(W / 2, T - 85);
     addChild(heading);
@@ -50,7 +51,7 @@ bool HelpScene::init(Node* parent) {
             addChild(illustration);
         }
         std::snprintf(name, sizeof name, "t_help%d.png", k);
-        Sprite* caption = Sprite::createWithSpriteFrameName(name);
+        Sprite* caption = Language::sprite(name);
         caption->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
         caption->setPosition(L + kCaptionX, top - kCaptionDrop);
         addChild(caption);

@@ -6,8 +6,10 @@
 #include "engine/core/Stage.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Language.h"
 #include "game/app/JNIConnector.h"
 #include "game/app/UI.h"
+#include "game/dialogs/StatsScene.h"
 #include "game/missions/Achievement.h"
 #include "game/missions/MyAchievement.h"
 #include "game/play/GameData.h"
@@ -52,7 +54,7 @@ bool HighscoreScene::init(Node* parent) {
     const Rect box = board->getBoundingBox();
     const float L = box.getMinX(), T = box.getMaxY();
 
-    Sprite* heading = Sprite::createWithSpriteFrameName("h_record.png");
+    Sprite* heading = Language::sprite("h_record.png");
     heading->setAnchorPoint(kAnchorMiddleTop);
     heading->setPosition(W / 2, T - 85);
     addChild(heading);
@@ -84,7 +86,7 @@ bool HighscoreScene::init(Node* parent) {
 
         char name[32];
         std::snprintf(name, sizeof name, "t_m%d.png", missionId);
-        Sprite* picture = Sprite::createWithSpriteFrameName(name);
+        Sprite* picture = Language::sprite(name);
         picture->setAnchorPoint(kAnchorMiddleTop);
         const float width = picture->getContentSize().width;
         if (width > kPictureWidth) picture->setScale(kPictureWidth / width);
@@ -114,7 +116,15 @@ bool HighscoreScene::init(Node* parent) {
     leaderboard->setName("leaderboard");
     leaderboard->setAnchorPoint(kAnchorMiddleTop);
     leaderboard->setPosition(W / 2, T - 510);
-    Menu* menu = Menu::create({close, achievement, leaderboard});
+    // The statistics sit on the corner facing the close button, and close back to here.
+    MenuItemSprite* stats = UI::CreateButtonScaleState("b_stats.png", [parent](Node*) {
+        DialogLayer::click();
+        Stage::getInstance()->pushScene(StatsScene::createScene(parent));
+    });
+    stats->setName("stats");
+    stats->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
+    stats->setPosition(L + 26, T - 5);
+    Menu* menu = Menu::create({close, stats, achievement, leaderboard});
     menu->setPosition(0, 0);
     addChild(menu);
     return true;

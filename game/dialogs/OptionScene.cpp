@@ -5,6 +5,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/Language.h"
 #include "game/app/JNIConnector.h"
 #include "game/app/SoundManager.h"
 #include "game/app/UI.h"
@@ -42,9 +43,9 @@ bool OptionScene::init(Node* parent) {
         node->setPosition(position);
         if (!dynamic_cast<MenuItem*>(node)) addChild(node);
     };
-    place(Sprite::createWithSpriteFrameName("h_option.png"), kAnchorMiddleTop, Vec2(W / 2, T - 85));
-    place(Sprite::createWithSpriteFrameName("t_music.png"), kAnchorTopLeft, Vec2(L + 109, T - 220));
-    place(Sprite::createWithSpriteFrameName("t_sound.png"), kAnchorTopLeft, Vec2(L + 107, T - 175));
+    place(Language::sprite("h_option.png"), kAnchorMiddleTop, Vec2(W / 2, T - 85));
+    place(Language::sprite("t_music.png"), kAnchorTopLeft, Vec2(L + 109, T - 220));
+    place(Language::sprite("t_sound.png"), kAnchorTopLeft, Vec2(L + 107, T - 175));
 
     MenuItemSprite* credit = UI::CreateButtonScaleState("b_credit.png", [this](Node*) { onCredit(); });
     credit->setName("credit");
@@ -60,8 +61,11 @@ bool OptionScene::init(Node* parent) {
         JNIConnector::getInstance()->likeUs();
     });
     likeUs->setName("likeus");
-    // Clear of the board's inner border below it.
-    place(likeUs, kAnchorMiddleTop, Vec2(W / 2, T - 337));
+    place(likeUs, kAnchorTopLeft, Vec2(L + 95, T - 359));
+    // Shows the language in its own name; a tap moves on to the next one.
+    MenuItemSprite* language = UI::CreateButtonScaleState("b_language.png", [this](Node*) { onLanguage(); });
+    language->setName("language");
+    place(language, kAnchorTopLeft, Vec2(L + 260, T - 359));
     MenuItemSprite* close = UI::CreateButtonScaleState("b_close.png", [this](Node*) { onClose(); });
     close->setName("close");
     place(close, kAnchorTopLeft, Vec2(L + 365, T - 50));
@@ -80,14 +84,14 @@ bool OptionScene::init(Node* parent) {
     if (!sound->getSoundEnable()) showSwitch(soundSwitch, false);
     if (!sound->getMusicEnable()) showSwitch(musicSwitch, false);
 
-    Menu* menu = Menu::create({credit, rate, likeUs, close, soundSwitch, musicSwitch});
+    Menu* menu = Menu::create({credit, rate, likeUs, language, close, soundSwitch, musicSwitch});
     menu->setPosition(0, 0);
     addChild(menu);
     return true;
 }
 
 void OptionScene::showSwitch(MenuItemSprite* item, bool on) {
-    const char* frame = on ? FRAME_ON : FRAME_OFF;
+    const std::string frame = Language::getInstance()->frame(on ? FRAME_ON : FRAME_OFF);
     for (Node* image : {item->getNormalImage(), item->getSelectedImage()}) {
         if (auto* sprite = dynamic_cast<Sprite*>(image)) sprite->setSpriteFrame(frame);
     }
@@ -95,7 +99,7 @@ void OptionScene::showSwitch(MenuItemSprite* item, bool on) {
 
 bool OptionScene::showsOn(const MenuItemSprite* item) {
     if (!item) return false;
-    SpriteFrame* on = SpriteFrameCache::getInstance()->getSpriteFrameByName(FRAME_ON);
+    SpriteFrame* on = SpriteFrameCache::getInstance()->getSpriteFrameByName(Language::getInstance()->frame(FRAME_ON));
     auto shows = [on](Node* image) {
         auto* sprite = dynamic_cast<Sprite*>(image);
         return sprite && on && sprite->getSpriteFrame() == on;
@@ -110,6 +114,16 @@ void OptionScene::onCredit() {
     Node* home = homeScene;
     stage->popScene();
     stage->pushScene(CreditScene::createScene(home));
+}
+
+void OptionScene::onLanguage() {
+    DialogLayer::click();
+    Language::getInstance()->chooseNext();
+    // The dialog is made again in the new language, over the same screen.
+    Stage* stage = Stage::getInstance();
+    Node* home = homeScene;
+    stage->popScene();
+    stage->pushScene(OptionScene::createScene(home));
 }
 
 void OptionScene::onClose() {

@@ -29,6 +29,7 @@ protected:
 private:
     static void showSwitch(engine::MenuItemSprite* item, bool on);
     void onCredit();
+    void onLanguage();
     void onClose();
     void onSound(engine::MenuItemSprite* item);
     void onMusic(engine::MenuItemSprite* item);

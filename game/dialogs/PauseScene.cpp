@@ -6,6 +6,7 @@
 #include "engine/core/Stage.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Language.h"
 #include "game/app/HomeScene.h"
 #include "game/app/UI.h"
 #include "game/missions/Achievement.h"
@@ -105,7 +106,7 @@ void PauseScene::addMission() {
 
     char pictureName[32];
     std::snprintf(pictureName, sizeof pictureName, "t_m%d.png", missionId);
-    Sprite* picture = Sprite::createWithSpriteFrameName(pictureName);
+    Sprite* picture = Language::sprite(pictureName);
     picture->setPosition(M + Vec2(0, -5));
     const float width = picture->getContentSize().width;
     if (width > kPictureWidth) picture->setScale(kPictureWidth / width);

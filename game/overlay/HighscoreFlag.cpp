@@ -4,6 +4,7 @@
 #include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
+#include "game/app/Language.h"
 #include "game/app/SoundManager.h"
 #include "game/overlay/PoolExplosion.h"
 
@@ -26,7 +27,7 @@ HighscoreFlag* HighscoreFlag::create() {
 bool HighscoreFlag::init() {
     // Not through initWithSpriteFrameName: that calls init() again.
     if (!RSprite::init()) return false;
-    setSpriteFrame(kFirstFrame);
+    setSpriteFrame(Language::getInstance()->frame(kFirstFrame));
     setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
     shown = false;
     return true;

@@ -8,6 +8,7 @@
 #include "engine/core/Stage.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Language.h"
 #include "game/play/GameData.h"
 
 using namespace engine;
@@ -96,7 +97,7 @@ void PoolTextAlert::obtain(int points, float x, float y, int kind) {
     }
     if (kind != KIND_DOUBLE_KILL && kind != KIND_TRIPLE_KILL) return;
     const bool isDouble = kind == KIND_DOUBLE_KILL;
-    Sprite* banner = Sprite::createWithSpriteFrameName(isDouble ? "double_kills.png" : "triple_kills.png");
+    Sprite* banner = Language::sprite(isDouble ? "double_kills.png" : "triple_kills.png");
     // Asking for the bonus credits it; it must happen once, whether or not anything is drawn.
     GameData* data = GameData::getInstance();
     const int bonus = isDouble ? data->getScoreDoubleKill() : data->getScoreTripleKill();

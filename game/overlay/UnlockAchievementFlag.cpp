@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
 #include "engine/core/Stage.h"
+#include "game/app/Language.h"
 #include "game/app/SoundManager.h"
 #include "game/missions/Achievement.h"
 
@@ -33,10 +34,10 @@ bool UnlockAchievementFlag::init() {
     setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
     shown = false;
     const Vec2 centre(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
-    headingPicture = Sprite::createWithSpriteFrameName(kHeadingFrame);
+    headingPicture = Language::sprite(kHeadingFrame);
     headingPicture->setPosition(centre + Vec2(0, kHeadingAboveCentre));
     addChild(headingPicture);
-    missionPicture = Sprite::createWithSpriteFrameName(kFirstMissionFrame);
+    missionPicture = Language::sprite(kFirstMissionFrame);
     missionPicture->setPosition(centre - Vec2(0, kPictureBelowCentre));
     addChild(missionPicture);
     return true;
@@ -45,10 +46,10 @@ bool UnlockAchievementFlag::init() {
 bool UnlockAchievementFlag::show(Achievement* record) {
     if (shown || !record) return false;
     setOpacity(255);
-    headingPicture->setSpriteFrame(kHeadingFrame);
+    headingPicture->setSpriteFrame(Language::getInstance()->frame(kHeadingFrame));
     char frame[32];
     std::snprintf(frame, sizeof frame, "t_m%d.png", record->getId());
-    missionPicture->setSpriteFrame(frame);
+    missionPicture->setSpriteFrame(Language::getInstance()->frame(frame));
     const float width = missionPicture->getContentSize().width;
     missionPicture->setScale(width > MAX_PICTURE_WIDTH ? MAX_PICTURE_WIDTH / width : 1.0f);
     SoundManager::sharedSoundManager()->playSound("mission_complete.mp3");

@@ -26,6 +26,7 @@
 #include "game/spawn/WatermelonSprite.h"
 #include "game/sprites/AnimatedSprite.h"
 #include "game/sprites/QuadraticBezierCurveMoveModifier.h"
+#include "game/play/PlayerStats.h"
 
 using namespace engine;
 
@@ -431,6 +432,7 @@ void PandaSprite::setEnableShield(bool on) {
             shieldCharges = std::min(shieldCharges + 1, kShieldMaxCharges);
         } else {
             play("shield_off.mp3");
+            PlayerStats::getInstance()->breakStreak();
             shieldCharges -= 1;
             if (shieldCharges <= 0) {
                 shieldCharges = 0;
@@ -443,6 +445,7 @@ void PandaSprite::setEnableShield(bool on) {
     shieldOn = on;
     if (!on) {
         play("shield_off.mp3");
+        PlayerStats::getInstance()->breakStreak();
         shieldSprite->setVisible(false);
         return;
     }

@@ -6,6 +6,7 @@
 #include "game/app/JNIConnector.h"
 #include "game/missions/Achievement.h"
 #include "game/missions/MyAchievement.h"
+#include "game/play/PlayerStats.h"
 
 namespace {
 // The points missions (ids 4, 9, ..., 29) are fed the total score after every change.
@@ -44,6 +45,7 @@ void GameData::resetData() {
     killScore = 0;
     totalEnemyKill = 0;
     myAchievement->reset();
+    PlayerStats::getInstance()->beginRun();
 }
 
 float GameData::setVelocityWhenFall() {
@@ -91,12 +93,14 @@ bool GameData::reportTotal() {
 }
 
 int GameData::getScoreDoubleKill() {
+    PlayerStats::getInstance()->countDoubleKill();
     const int points = withMultiplier(40);
     increaseScore(static_cast<float>(points));
     return points;
 }
 
 int GameData::getScoreTripleKill() {
+    PlayerStats::getInstance()->countTripleKill();
     const int points = withMultiplier(60);
     increaseScore(static_cast<float>(points));
     return points;
@@ -110,6 +114,11 @@ int GameData::increaseEnemyKill(int kind) {
         countEnemyKill = 1;
     }
     return countEnemyKill;
+}
+
+void GameData::increaseTotalEnemyKill(int kind) {
+    ++totalEnemyKill;
+    PlayerStats::getInstance()->countKill(kind);
 }
 
 void GameData::resetKillEnemy() {
@@ -140,11 +149,13 @@ void GameData::storeBestScore() {
 
 void GameData::saveHighScore() {
     storeBestScore();
+    PlayerStats::getInstance()->endRun(getScore(), timeElapsed);
     // Missions completed during the run raise the multiplier of the next one.
     bonusHs = myAchievement->restore();
 }
 
 void GameData::completeAchievement(Achievement* achievement) {
     myAchievement->save(achievement->getId());
+    PlayerStats::getInstance()->countMission();
     bonusHs = achievement->getId() + 1;
 }

@@ -48,7 +48,7 @@ public:
     void resetKillEnemy();
     int getCountEnemyKill() const { return countEnemyKill; }
     int getIdEnemyKillCurrent() const { return idEnemyKillCurrent; }
-    void increaseTotalEnemyKill() { ++totalEnemyKill; }
+    void increaseTotalEnemyKill(int kind);  // a PlayerStats kill kind
     int getTotalEnemyKill() const { return totalEnemyKill; }
 
     int getHighScore() const;

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/TextureCache.h"
+#include "game/app/Language.h"
 #include "game/app/SoundManager.h"
 #include "game/dialogs/GameOverScene.h"
 #include "game/dialogs/HelpScene.h"
@@ -23,6 +24,7 @@
 #include "game/panda/PandaSprite.h"
 #include "game/play/BambooParallax.h"
 #include "game/play/GameData.h"
+#include "game/play/PlayerStats.h"
 #include "game/play/RunListener.h"
 #include "game/play/Weather.h"
 #include "game/spawn/EnemySprite.h"
@@ -453,6 +455,7 @@ void GameScene::pauseForFocusLoss() {
 void GameScene::changeSeason(int newSeason, bool animated) {
     if (newSeason == season) return;
     season = newSeason;
+    PlayerStats::getInstance()->countSeason(newSeason);
     clearAllObstacts();
     spawnHandler->changeSeason(newSeason);
     if (!animated) {
@@ -486,7 +489,7 @@ void GameScene::onChangeSeason(int newSeason) {
     }
     background->setPosition(visible.width * 0.5f, 0);
     background->setVelocityY(-gameData->getSpeedGame() * BACKDROP_DRIFT);
-    highscoreFlag->setSpriteFrame(art.banner);
+    highscoreFlag->setSpriteFrame(Language::getInstance()->frame(art.banner));
     weather->load(art.weather);
 }
 

@@ -75,7 +75,7 @@ Rect EnemySprite::getCollisionRect() const {
 
 void EnemySprite::getKilled(bool showPoints) {
     RefPtr<EnemySprite> self(this);  // the pool may hold the last reference
-    GameData::getInstance()->increaseTotalEnemyKill();
+    GameData::getInstance()->increaseTotalEnemyKill(type);
     if (const char* sound = deathSound(type)) SoundManager::sharedSoundManager()->playSound(sound);
     if (showPoints) {
         if (PoolTextAlert* alerts = PoolTextAlert::getInstance()) {

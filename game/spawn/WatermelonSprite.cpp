@@ -10,6 +10,7 @@
 #include "game/overlay/PoolExplosion.h"
 #include "game/overlay/PoolTextAlert.h"
 #include "game/play/GameData.h"
+#include "game/play/PlayerStats.h"
 #include "game/spawn/PoolBulletEnemy.h"
 
 using namespace engine;
@@ -48,7 +49,7 @@ int WatermelonSprite::getScore() const { return GameData::getInstance()->withMul
 void WatermelonSprite::getKilled(int mode) {
     RefPtr<WatermelonSprite> self(this);  // the pool may hold the last reference
     SoundManager::sharedSoundManager()->playSound("hit_watermelon.mp3");
-    GameData::getInstance()->increaseTotalEnemyKill();
+    GameData::getInstance()->increaseTotalEnemyKill(PlayerStats::WATERMELON);
     if (mode == 0 || mode == 1) {
         const Vec2& p = getPosition();
         if (PoolExplosion* bursts = PoolExplosion::getInstance()) bursts->obtainKill(p.x, p.y, KIND);

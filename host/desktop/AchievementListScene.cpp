@@ -1,4 +1,5 @@
 #include "host/desktop/AchievementListScene.h"
+#include "game/app/Language.h"
 
 #include <cstdio>
 #include <string>
@@ -42,7 +43,7 @@ Scene* AchievementListScene::createScene(Node* parent) {
 }
 
 bool AchievementListScene::init(Node* parent) {
-    if (!initList(parent, "AchievementListScene", "Achievements")) return false;
+    if (!initList(parent, "AchievementListScene", Language::getInstance()->text("list.achievements"))) return false;
     const float left = board.getMinX();
     const float top = board.getMaxY();
     float y = top - kRowTop;
@@ -56,7 +57,7 @@ bool AchievementListScene::init(Node* parent) {
         addChild(number);
         char frame[32];
         std::snprintf(frame, sizeof frame, "t_m%d.png", row.missionId);
-        if (Sprite* plaque = Sprite::createWithSpriteFrameName(frame)) {
+        if (Sprite* plaque = Language::sprite(frame)) {
             plaque->setAnchorPoint(Vec2::ANCHOR_TOP_LEFT);
             plaque->setScale(PLAQUE_SCALE);
             plaque->setPosition(left + kPlaqueLeft, y);

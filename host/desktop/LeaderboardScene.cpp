@@ -1,4 +1,5 @@
 #include "host/desktop/LeaderboardScene.h"
+#include "game/app/Language.h"
 
 #include <string>
 
@@ -27,12 +28,12 @@ Scene* LeaderboardScene::createScene(Node* parent) {
 }
 
 bool LeaderboardScene::init(Node* parent) {
-    if (!initList(parent, "LeaderboardScene", "Best scores")) return false;
+    if (!initList(parent, "LeaderboardScene", Language::getInstance()->text("list.leaderboard"))) return false;
     const float left = board.getMinX();
     const float top = board.getMaxY();
     const std::vector<LocalLeaderboard::Entry> entries = LocalLeaderboard::load();
     if (entries.empty()) {
-        Node* none = createText("No scores yet", TEXT_SCALE);
+        Node* none = createText(Language::getInstance()->text("list.empty"), TEXT_SCALE);
         none->setAnchorPoint(Vec2(0.5f, 1));
         none->setPosition(board.getMidX(), top - ROW_TOP);
         addChild(none);

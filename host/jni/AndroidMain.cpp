@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "engine/platform/PreferredLocales.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/Language.h"
 #include "host/jni/AndroidLaunch.h"
 
 namespace {
@@ -35,6 +37,8 @@ extern "C" int SDL_main(int, char*[]) {
     AndroidLaunch::Settings settings;
     settings.internalStorage = internal;
     settings.readPacked = readPacked;
+    // The phone's languages, as SDL reads them from the activity's configuration.
+    Language::getInstance()->setSystemLocales(engine::PreferredLocales::get());
     AppDelegate app;
     std::string error;
     const int status = AndroidLaunch::run(app, settings, &error);

@@ -8,12 +8,12 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/SpriteFrame.h"
 
-// The built asset folder as the game sees it: the four sheets loaded the way start-up loads
-// them, and every frame's picture cut back out of its sheet texture. Loaded once per program.
+// The built asset folder as the game sees it: the four sheets and the languages' sheets loaded
+// the way start-up loads them, and every frame's picture cut back out of its sheet texture. Loaded once per program.
 class AssetSet {
 public:
     struct Sheet {
-        std::string name;  // "ui", "ui2", "ui3", "chars"
+        std::string name;  // "ui", "ui2", "ui3", "chars", "lang_de", ...
         bool loaded = false;
         std::string error;  // what SpriteFrameCache reported, empty when clean
         std::vector<std::string> frameNames;
@@ -29,7 +29,7 @@ public:
     const std::vector<Sheet>& sheets() const { return _sheets; }
     // Sheets that hold a frame of this name (the game expects exactly one).
     std::vector<std::string> sheetsHolding(const std::string& frameName) const;
-    // The frame as the sprite-frame cache gives it after all four sheets are loaded.
+    // The frame as the sprite-frame cache gives it after all sheets are loaded.
     engine::SpriteFrame* frame(const std::string& frameName) const;
     // The frame's untrimmed canvas rebuilt from the sheet texture (upright, transparent where
     // the packer trimmed). Empty when the frame or its texture is missing.

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,52 @@ engine::Rect drawnBounds(const RgbaImage& image) {
                         static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
 }
 
+// The language the layouts are built in: frames "<code>/<name>" where its sheet has them, as
+// the game picks them; "en" for the English frames.
+std::string gLanguage = "en";
+
+std::string localised(const std::string& name) {
+    if (gLanguage == "en") return name;
+    const std::string own = gLanguage + "/" + name;
+    return AssetSet::get().frame(own) ? own : name;
+}
+
+// UTF-8 to code points; a malformed byte stands for itself.
+std::vector<uint32_t> codePoints(const std::string& text) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0xC0 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        uint32_t cp = extra == 0 ? lead : lead & (0x3Fu >> extra);
+        for (int k = 1; k <= extra && i + static_cast<size_t>(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
+        i += static_cast<size_t>(extra) + 1;
+        out.push_back(cp);
+    }
+    return out;
+}
+
+// A text table of the asset folder, "key = text" lines; "~" reads as a space.
+std::map<std::string, std::string> readTable(const std::string& code) {
+    std::map<std::string, std::string> table;
+    std::optional<std::string> text =
+        engine::FileUtils::getInstance()->getContents(AssetSet::assetPath("lang_" + code + ".txt"));
+    std::istringstream in(text.value_or(""));
+    for (std::string line; std::getline(in, line);) {
+        const size_t equals = line.find('=');
+        if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
+        auto trim = [](std::string v) {
+            v.erase(0, v.find_first_not_of(' '));
+            v.erase(v.find_last_not_of(" \r") + 1);
+            return v;
+        };
+        std::string value = trim(line.substr(equals + 1));
+        std::replace(value.begin(), value.end(), '~', ' ');
+        table[trim(line.substr(0, equals))] = value;
+    }
+    return table;
+}
+
 // What the dialogs place, sized from the built assets.
 class BoardLayout {
 public:
@@ -65,7 +115,7 @@ public:
     float midY() const { return size.height / 2; }
 
     engine::Size frameSize(const std::string& name) {
-        engine::SpriteFrame* frame = AssetSet::get().frame(name);
+        engine::SpriteFrame* frame = AssetSet::get().frame(localised(name));
         if (!frame) missing.push_back(name);
         return frame ? frame->getOriginalSize() : engine::Size();
     }
@@ -76,10 +126,8 @@ public:
             return {};
         }
         float width = 0;
-        for (char c : text)
-            if (const engine::BitmapFont::Glyph* glyph =
-                    font->getGlyph(static_cast<unsigned char>(c)))
-                width += glyph->xAdvance;
+        for (uint32_t c : codePoints(text))
+            if (const engine::BitmapFont::Glyph* glyph = font->getGlyph(c)) width += glyph->xAdvance;
         return {width, font->getLineHeight()};
     }
     // A label of `text` at `scale`, its anchor at (x, y); drawn where its glyphs are.
@@ -87,9 +135,8 @@ public:
              float anchorX, float anchorY) {
         engine::Size size = textSize(text);
         float minX = size.width, minY = size.height, maxX = 0, maxY = 0, penX = 0;
-        for (char c : text) {
-            const engine::BitmapFont::Glyph* glyph =
-                font ? font->getGlyph(static_cast<unsigned char>(c)) : nullptr;
+        for (uint32_t c : codePoints(text)) {
+            const engine::BitmapFont::Glyph* glyph = font ? font->getGlyph(c) : nullptr;
             if (!glyph) continue;
             float w = glyph->rect.size.width, h = glyph->rect.size.height;
             if (w > 0 && h > 0) {
@@ -120,7 +167,7 @@ public:
     }
     Box frame(const std::string& name, float x, float y, float anchorX = 0.5f, float anchorY = 0.5f,
               float scale = 1) {
-        engine::SpriteFrame* sprite = AssetSet::get().frame(name);
+        engine::SpriteFrame* sprite = AssetSet::get().frame(localised(name));
         engine::Rect drawn;
         if (sprite) {
             engine::Rect trimmed = sprite->getTrimmedRectInCanvas();
@@ -205,7 +252,8 @@ BoardLayout optionsDialog() {
     d.frame("t_sound.png", L + 107, T - 175, 0, 1);
     d.frame("b_credit.png", L + 95, T - 303, 0, 1);
     d.frame("b_rate.png", L + 260, T - 303, 0, 1);
-    d.frame("b_likeus.png", d.midX(), T - 359, 0.5f, 1);
+    d.frame("b_likeus.png", L + 95, T - 359, 0, 1);
+    d.frame("b_language.png", L + 260, T - 359, 0, 1);
     d.frame("b_close.png", L + 365, T - 50, 0, 1);
     d.frame("b_on.png", L + 268, T - 169, 0, 1);
     d.frame("b_on.png", L + 268, T - 214, 0, 1);
@@ -259,8 +307,44 @@ BoardLayout recordsDialog(bool allDone) {
         missionPictures(d, mx, caption.minY - 15, 1, 260);
     }
     d.frame("b_close.png", L + 340, T - 5, 0, 1);
+    d.frame("b_stats.png", L + 26, T - 5, 0, 1);
     d.frame("b_achievement.png", mx, T - 450, 0.5f, 1);
     d.frame("b_leaderboard.png", mx, T - 510, 0.5f, 1);
+    return d;
+}
+
+// The statistics page with the widest numbers a player may reach; a name too long for its row
+// shrinks as the page shrinks it. The rows and their keys as StatsScene lays them out.
+BoardLayout statsDialog() {
+    BoardLayout d("dialog_big.png");
+    float L = d.left(), T = d.top();
+    d.frame("h_stats.png", d.midX(), T - 85, 0.5f, 1);
+    d.frame("b_close.png", L + 340, T - 5, 0, 1);
+    const std::map<std::string, std::string> table = readTable(gLanguage);
+    const std::map<std::string, std::string> english = readTable("en");
+    const char* const keys[] = {"runs",      "time",      "total", "best",  "kills",
+                                "bird",      "fox",       "monkey", "orangutan", "egg",
+                                "snake",     "watermelon", "streak", "season", "missions",
+                                "double",    "triple"};
+    constexpr float kRowTop = 158, kStep = 23, kScale = 0.32f, kMinScale = 0.22f;
+    constexpr float kLeft = 42, kIndent = 24, kRight = 378, kGap = 14;
+    float y = T - kRowTop;
+    for (const char* key : keys) {
+        const std::string name = std::string("stats.") + key;
+        const bool indented = std::string("bird fox monkey orangutan egg snake watermelon").find(key) != std::string::npos;
+        const std::string value = name == "stats.time" ? "999:59:59" : "9999999";
+        const auto own = table.find(name);
+        const std::string text = own != table.end() ? own->second : english.count(name) ? english.at(name) : "";
+        if (text.empty()) d.missing.push_back(gLanguage + " " + name);
+        Box number = d.text(name + " value", value, kScale, L + kRight, y, 1, 1);
+        const float left = kLeft + (indented ? kIndent : 0);
+        const float room = kRight - left - kGap - number.width();
+        const float width = d.textSize(text).width;
+        const float scale = width * kScale > room ? std::max(kMinScale, room / width) : kScale;
+        Box label = d.text(name, text, scale, L + left, y - (kScale - scale) * d.textSize(text).height / 2, 0, 1);
+        EXPECT_LE(label.drawn.getMaxX() + kGap / 2, number.drawn.getMinX()) << gLanguage << " " << name << " runs into its number";
+        y -= kStep;
+    }
     return d;
 }
 
@@ -270,13 +354,27 @@ struct DialogCase {
     friend void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class DialogFit : public ::testing::TestWithParam<DialogCase> {
+const DialogCase kDialogs[] = {
+    {"pause", pauseDialog},
+    {"game_over", gameOverDialog},
+    {"options", optionsDialog},
+    {"help", helpDialog},
+    {"credits", creditsDialog},
+    {"records", [] { return recordsDialog(false); }},
+    {"records_all_done", [] { return recordsDialog(true); }},
+    {"stats", statsDialog},
+};
+const char* const kLanguages[] = {"en", "de", "es", "fr", "it", "pt", "ru"};
+
+class DialogFit : public ::testing::TestWithParam<std::tuple<DialogCase, const char*>> {
 protected:
     void SetUp() override {
         if (!AssetSet::assetFolderExists())
             GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR
                          << " (build the target `assets` first)";
+        gLanguage = std::get<1>(GetParam());
     }
+    void TearDown() override { gLanguage = "en"; }
 };
 
 bool isMissionPicture(const std::string& what) {
@@ -285,7 +383,7 @@ bool isMissionPicture(const std::string& what) {
 
 // Judged by what is drawn: transparent margins may reach past the board or under a neighbour.
 TEST_P(DialogFit, EverythingLandsInsideTheBoardWithoutOverlapping) {
-    BoardLayout layout = GetParam().build();
+    BoardLayout layout = std::get<0>(GetParam()).build();
     ASSERT_GT(layout.size.width, 0) << "no board frame";
     for (const std::string& name : layout.missing) ADD_FAILURE() << name << " is missing";
     for (const Box& box : layout.boxes) {
@@ -306,13 +404,10 @@ TEST_P(DialogFit, EverythingLandsInsideTheBoardWithoutOverlapping) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, DialogFit,
-    ::testing::Values(DialogCase{"pause", pauseDialog}, DialogCase{"game_over", gameOverDialog},
-                      DialogCase{"options", optionsDialog}, DialogCase{"help", helpDialog},
-                      DialogCase{"credits", creditsDialog},
-                      DialogCase{"records", [] { return recordsDialog(false); }},
-                      DialogCase{"records_all_done", [] { return recordsDialog(true); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFit,
+                         ::testing::Combine(::testing::ValuesIn(kDialogs), ::testing::ValuesIn(kLanguages)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
 
 }  // namespace

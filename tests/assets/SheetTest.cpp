@@ -122,7 +122,9 @@ TEST_P(SheetTest, FramesCutFromTheSheetEqualTheDrawnFrames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, SheetTest, ::testing::Values("ui", "ui2", "ui3", "chars"),
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetTest,
+                         ::testing::Values("ui", "ui2", "ui3", "chars", "lang_de", "lang_es", "lang_fr",
+                                           "lang_it", "lang_pt", "lang_ru"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(AutoPlayAttractTest, AnIdleTitlePlaysItselfAndATouchBringsItBack) {
     ASSERT_NE(GameScene::getCurrent(), nullptr);
     auto* hint = dynamic_cast<Label*>(attract->getChildByName("hint"));
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->getString(), AttractOverlay::HINT);
+    EXPECT_EQ(hint->getString(), "tap to play");
 
     // Staged, so that the bot's skill is not what is tested: nothing comes down but a monkey on
     // the panda's stalk, which the bot must leap away from; then the first mission completes.

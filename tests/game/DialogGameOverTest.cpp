@@ -20,7 +20,7 @@ protected:
         runFrames(10);
         GameData* data = GameData::getInstance();
         data->increaseScore(static_cast<float>(points));
-        for (int i = 0; i < kills; ++i) data->increaseTotalEnemyKill();
+        for (int i = 0; i < kills; ++i) data->increaseTotalEnemyKill(0);
         run->onGameOver(0);
         runFrames(10);
         run->onGameOver(1);

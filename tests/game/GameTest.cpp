@@ -15,6 +15,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/Language.h"
 #include "game/app/SoundManager.h"
 #include "game/autoplay/RunRecorder.h"
 #include "game/play/GameData.h"
@@ -67,6 +68,8 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     Stage::getInstance()->reset();
+    Language::getInstance()->setForced("");
+    Language::getInstance()->use(Language::ENGLISH);
     AutoreleasePool::getInstance()->drain();
     std::error_code ignored;
     if (!storePath.empty()) std::filesystem::remove_all(storePath, ignored);

@@ -176,7 +176,7 @@ TEST_F(BadInputTest, EveryDamagedPictureSoundAndFontIsNamedAtStartUp) {
         {"pandafont.fnt", [&] {
              std::string text = readAll(copy / "pandafont.fnt");
              std::ofstream(copy / "pandafont.fnt", std::ios::trunc) << text.substr(0, text.size() / 2);
-         }, "declares 73 chars"},
+         }, "chars but holds"},  // "declares N chars but holds M"
         {"click.mp3", [&] { cut("click.mp3"); }, "cut short"},
         {"jump.mp3", [&] { flip("jump.mp3"); }, "checksum"},
         {"gameover.mp3", [&] { std::ofstream(copy / "gameover.mp3", std::ios::trunc); }, "empty"},

@@ -90,7 +90,8 @@ protected:
     // Plays `script` (named `name`) twice with seed 1, each time over a copy of `storeFrom` (an
     // empty store when not given); the two runs must print the same dumps and write the same
     // screenshots. The first run's screenshots are kept for people to look at.
-    Session play(const std::string& name, const std::string& script, const fs::path& storeFrom = {}) {
+    Session play(const std::string& name, const std::string& script, const fs::path& storeFrom = {},
+                 const std::string& options = "") {
         Session session;
         std::vector<std::string> screenshots;
         for (const std::string& line : lines(script))
@@ -107,7 +108,7 @@ protected:
             }
             std::ofstream(dir / "script.txt", std::ios::binary) << script;
             const std::string command = "cd " + quoted(dir.string()) + " && " + quoted(TWINSTALKS_PROGRAM) +
-                                        " --headless --seed 1 --store store --script script.txt --assets " +
+                                        " --headless --seed 1 --store store --script script.txt " + options + " --assets " +
                                         quoted(TWINSTALKS_ASSET_DIR) + " > stdout.txt 2> stderr.txt";
             const int raw = std::system(command.c_str());
             const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -454,4 +455,47 @@ TEST_F(GameScreensTest, SeasonChangeFlashesWhiteAndComesBackInNewArt) {
     EXPECT_GT(after.share(leftStalk, hue(340, 45, 0.25f)), 0.5) << "the new stalks are warm-coloured";
     EXPECT_GT(before.share(sky, hue(180, 240, 0.1f)), 0.3) << "the blue sky of the first season";
     EXPECT_LT(after.share(sky, hue(180, 240, 0.1f)), 0.05) << "the sky of the new season";
+}
+
+// Every language through its lettered screens. The pictures with words differ from the English
+// ones where they stand; the screens are otherwise laid out alike, and the run is counted on the
+// statistics page.
+TEST_F(GameScreensTest, EveryLanguageLettersHelpPauseAndStatistics) {
+    const std::string script = scriptFile("languages");
+    std::map<std::string, Session> sessions;
+    for (const char* code : {"en", "de", "es", "fr", "it", "pt", "ru"}) {
+        SCOPED_TRACE(code);
+        std::string own = script;
+        for (size_t at; (at = own.find("LANG")) != std::string::npos;) own.replace(at, 4, code);
+        Session s = play(std::string("languages-") + code, own, {}, std::string("--lang ") + code);
+        ASSERT_EQ(s.dumps.size(), 4u);
+        for (const std::string& dump : s.dumps) EXPECT_EQ(jsonAt(dump, {"language"}), code);
+        EXPECT_EQ(jsonAt(s.dump(0), {"scenes"}), R"(["GameScene","HelpScene"])");
+        EXPECT_EQ(jsonAt(s.dump(2), {"scenes"}), R"(["GameScene","PauseScene"])");
+        EXPECT_EQ(jsonAt(s.dump(3), {"scenes"}), R"(["HomeScene","HighscoreScene","StatsScene"])");
+        EXPECT_EQ(jsonAt(s.dump(3), {"stats", "runs"}), "1");
+        EXPECT_EQ(jsonAt(s.dump(3), {"stats", "kills", "bird"}), "1");
+        EXPECT_GT(s.shot(std::string(code) + "-help.png").share(kBigBoardMargin, cream()), 0.8) << "the help board";
+        EXPECT_GT(s.shot(std::string(code) + "-stats.png").share({62, 140, 100, 560}, cream()), 0.6)
+            << "the statistics board, its names starting right of this strip";
+        sessions.emplace(code, std::move(s));
+    }
+    const Session& english = sessions["en"];
+    // Where the words are: the help page's heading and first caption, the pause dialog's mission
+    // plaque, the statistics heading and names.
+    const std::pair<const char*, Area> lettered[] = {
+        {"help", {120, 565, 360, 605}},    {"help", {255, 455, 410, 525}},
+        {"pause", {100, 382, 380, 408}},
+        {"stats", {140, 560, 340, 610}},  {"stats", {72, 140, 300, 540}},
+    };
+    for (const auto& [code, session] : sessions) {
+        if (code == "en") continue;
+        for (const auto& [screen, area] : lettered) {
+            const std::string file = std::string("-") + screen + ".png";
+            const Shot& own = session.shot(code + file);
+            const Shot& base = english.shot("en" + file);
+            EXPECT_GT(own.difference(base, area), 0.02) << code << file << " shows the English words at "
+                                                        << area.left << "," << area.bottom;
+        }
+    }
 }

@@ -114,6 +114,20 @@ public:
         return all ? static_cast<double>(passed) / static_cast<double>(all) : 0.0;
     }
 
+    // The share of the area's pixels that differ clearly (by more than 24 in a channel) from the
+    // same pixels of `other`, a shot of the same size.
+    double difference(const Shot& other, const Area& area) const {
+        if (!other.loaded() || other.width() != width() || other.height() != height()) return 1.0;
+        long differing = 0, all = 0;
+        for (int y = row(area.top); y <= row(area.bottom); ++y)
+            for (int x = column(area.left); x <= column(area.right); ++x) {
+                const Colour a = pixel(x, y), b = other.pixel(x, y);
+                ++all;
+                if (std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24) ++differing;
+            }
+        return all ? static_cast<double>(differing) / static_cast<double>(all) : 0.0;
+    }
+
     // Mean brightness (luma, 0 to 255) over the area.
     double brightness(const Area& area) const {
         double sum = 0;

@@ -97,12 +97,21 @@ Font readFont(const fs::path& fnt)
     return font;
 }
 
+// The code points of the character list (UTF-8; line breaks do not count).
 std::set<int> glyphSetFromFile()
 {
     std::set<int> codes;
-    for (char c : readBytes(PANDAFONT_CHARS))
-        if (c != '\n' && c != '\r')
-            codes.insert(static_cast<unsigned char>(c));
+    const std::string bytes = readBytes(PANDAFONT_CHARS);
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        int code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + static_cast<size_t>(k) < bytes.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0x3F);
+        i += static_cast<size_t>(extra) + 1;
+        if (code != '\n' && code != '\r')
+            codes.insert(code);
+    }
     return codes;
 }
 
@@ -191,7 +200,8 @@ TEST_F(FontgenTest, GlyphsSitOnOneBaselineInsideTheLine)
     for (const auto& [code, g] : font.glyphs) {
         EXPECT_GT(g.xadvance, 0) << code;
         if (g.width > 0) {
-            EXPECT_GE(g.yoffset, 0) << code;
+            // Accents on capitals (À, Й) may stand a little above the line, as in the face itself.
+            EXPECT_GE(g.yoffset, code < 128 ? 0 : -PANDAFONT_SIZE / 5) << code;
             EXPECT_LE(g.yoffset + g.height, lineHeight) << code;
             EXPECT_LT(g.xoffset, g.xadvance) << code;
         }

@@ -1,7 +1,9 @@
 """Boards and panels: the two dialog boards, the score panel, the mission banner plate, the
 title screen's bottom strips, the double/triple kill pop-ups and the high-score banners."""
+from xml.sax.saxutils import escape
+
 import deco
-from svgkit import (OUTLINE, SEASONS, SHADOW, Svg, circle, fmt, lettering, path, rounded_rect,
+from svgkit import (OUTLINE, SEASONS, SHADOW, Svg, circle, fit_size, fmt, lettering, path, rounded_rect,
                     text_width)
 
 CREAM = ('#fffaf0', '#f7e6bd')
@@ -92,7 +94,8 @@ def bg_mission():
 
 
 def kill_banner(word, colours, stars):
-    size = 30
+    # At most 400 wide, so that the pop-up stays on the 480-wide screen.
+    size = fit_size(word, 400 - 84, 30, 18)
     tw = text_width(word, size)
     # Both pop-ups share one width so they read as a pair.
     w, h = max(260, int(tw + 84)), 60
@@ -105,7 +108,7 @@ def kill_banner(word, colours, stars):
     lettering(svg, w / 2, 41, word, size, fill=fill, outline_width=7, shadow_dy=3)
     svg.add(f'<text x="{fmt(w / 2)}" y="41" font-size="{size}" font-family="Comfortaa" '
             f'font-weight="bold" text-anchor="middle" fill="none" stroke="#ffffff" '
-            f'stroke-opacity="0.5" stroke-width="1" transform="translate(0,-1)">{word}</text>')
+            f'stroke-opacity="0.5" stroke-width="1" transform="translate(0,-1)">{escape(word)}</text>')
     return svg
 
 
@@ -133,7 +136,7 @@ def menu_strip(right):
     return svg
 
 
-def high_score_banner(season):
+def high_score_banner(season, new, high_score):
     w, h = 480, 160
     svg = Svg(w, h)
     light, mid, dark = SEASONS[season]
@@ -164,8 +167,11 @@ def high_score_banner(season):
             path('M118 121 Q240 137 362 121', 'fill="none" stroke="#ffffff" '
                  'stroke-opacity="0.45" stroke-width="3" stroke-dasharray="6 5"'))
     gold = svg.linear([(0, '#fffbd0'), (0.5, '#ffd84a'), (1, '#f08c00')])
-    lettering(svg, 240, 80, 'NEW', 22, fill=gold, outline_width=5, spacing=3)
-    lettering(svg, 240, 116, 'HIGH SCORE!', 32, fill='#ffffff', outline_width=7, shadow_dy=3)
+    # Both lines stay on the cloth, between its ornaments (x 108..372).
+    lettering(svg, 240, 80, new, fit_size(new, 150, 22, 14), fill=gold, outline_width=5,
+              spacing=3)
+    lettering(svg, 240, 116, high_score, fit_size(high_score, 240, 32, 18), fill='#ffffff',
+              outline_width=7, shadow_dy=3)
     for x, a in ((132, -20), (348, 20)):
         deco.season_ornament(svg, season, x, 62, 30, a)
     deco.sparkle(svg, 166, 70, 7)
@@ -181,12 +187,16 @@ def frames():
         'dialog_big': dialog(420, 600),
         'hud_score': hud_score(),
         'bg_mission': bg_mission(),
-        'double_kills': kill_banner('Double Kill!', ('#fff6a0', '#ffb81e', '#e86a00'), 2),
-        'triple_kills': kill_banner('Triple Kill!', ('#ffd0f0', '#ff4f8a', '#b0124a'), 2),
         'menu_left_hud': menu_strip(False),
         'menu_right_hud': menu_strip(True),
     }
 
 
-def banner_frames():
-    return {f'new_high_score{i}': high_score_banner(i) for i in range(4)}
+def banner_frames(t):
+    """The pictures with words in the language of table t: the high-score banners of the four
+    seasons and the double and triple kill pop-ups."""
+    out = {f'new_high_score{i}': high_score_banner(i, t['banner.new'], t['banner.highscore'])
+           for i in range(4)}
+    out['double_kills'] = kill_banner(t['banner.double'], ('#fff6a0', '#ffb81e', '#e86a00'), 2)
+    out['triple_kills'] = kill_banner(t['banner.triple'], ('#ffd0f0', '#ff4f8a', '#b0124a'), 2)
+    return out

@@ -2,7 +2,7 @@
 word, and the two pictures of the on/off switch."""
 import icons
 from svgkit import (COLOURS, OUTLINE, SHADOW, Svg, circle, fmt, glossy_capsule, glossy_disc,
-                    icon_paint, lettering, rounded_rect, text_width)
+                    fit_size, icon_paint, lettering, rounded_rect, text_width)
 
 # name: (diameter, colour, icon, icon scale)
 ROUND = {
@@ -14,15 +14,18 @@ ROUND = {
     'b_close': (54, 'red', icons.close, 0.9),
     'b_record': (86, 'gold', icons.trophy, 0.95),
     'b_options': (86, 'purple', icons.gear, 0.95),
+    'b_stats': (54, 'teal', icons.chart, 0.9),
 }
 
-# name: (width, height, colour, icon, word)
+# name: (width, height, colour, icon, key of the word in the text tables)
 CAPSULE = {
-    'b_credit': (150, 48, 'teal', icons.people, 'Credits'),
-    'b_rate': (130, 48, 'gold', icons.star, 'Rate'),
-    'b_likeus': (150, 48, 'blue', icons.thumbs_up, 'Like us'),
-    'b_achievement': (210, 48, 'orange', icons.medal, 'Achievements'),
-    'b_leaderboard': (210, 48, 'purple', icons.podium, 'Leaderboard'),
+    'b_credit': (150, 48, 'teal', icons.people, 'button.credits'),
+    'b_rate': (130, 48, 'gold', icons.star, 'button.rate'),
+    'b_likeus': (150, 48, 'blue', icons.thumbs_up, 'button.likeus'),
+    'b_achievement': (210, 48, 'orange', icons.medal, 'button.achievements'),
+    'b_leaderboard': (210, 48, 'purple', icons.podium, 'button.leaderboard'),
+    # The language choice shows the language's own name.
+    'b_language': (130, 48, 'green', icons.globe, 'language'),
 }
 
 
@@ -61,7 +64,7 @@ def capsule_button(w, h, colour, icon, word):
     return svg
 
 
-def switch(on):
+def switch(on, word):
     w, h = 88, 40
     svg = Svg(w, h)
     bh = h - 2
@@ -76,9 +79,10 @@ def switch(on):
     ky = 0.5 + (bh - 1) / 2
     knob = svg.radial([(0, '#ffffff'), (0.7, '#f1ead8'), (1, '#c9bfa6')], cx=0.45, cy=0.35,
                       r=0.7)
-    word = 'ON' if on else 'OFF'
+    # The word sits beside the knob, in what the knob leaves of the track.
+    size = fit_size(word, w - 8 - 2 * knob_r - 10, 15, 9)
     tx = (4 + (kx - knob_r)) / 2 + 1 if on else ((kx + knob_r) + w - 4) / 2 - 1
-    lettering(svg, tx, ky + 5.5, word, 15, outline_width=3.5, shadow_dy=1)
+    lettering(svg, tx, ky + 5.5 * size / 15, word, size, outline_width=3.5 * size / 15, shadow_dy=1)
     svg.add(circle(kx, ky + 1.5, knob_r, f'fill="{SHADOW}"'),
             circle(kx, ky, knob_r, f'fill="{OUTLINE}"'),
             circle(kx, ky, knob_r - 2.2, f'fill="{knob}"'),
@@ -87,11 +91,16 @@ def switch(on):
 
 
 def frames():
+    """The buttons without words."""
+    return {name: round_button(d, colour, icon, scale)
+            for name, (d, colour, icon, scale) in ROUND.items()}
+
+
+def word_frames(t):
+    """The buttons with words, in the language of table t."""
     out = {}
-    for name, (d, colour, icon, scale) in ROUND.items():
-        out[name] = round_button(d, colour, icon, scale)
-    for name, (w, h, colour, icon, word) in CAPSULE.items():
-        out[name] = capsule_button(w, h, colour, icon, word)
-    out['b_on'] = switch(True)
-    out['b_off'] = switch(False)
+    for name, (w, h, colour, icon, key) in CAPSULE.items():
+        out[name] = capsule_button(w, h, colour, icon, t[key])
+    out['b_on'] = switch(True, t['switch.on'])
+    out['b_off'] = switch(False, t['switch.off'])
     return out

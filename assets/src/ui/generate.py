@@ -18,28 +18,49 @@ sys.path.insert(1, os.path.normpath(os.path.join(os.path.dirname(os.path.abspath
 
 import boards  # noqa: E402
 import buttons  # noqa: E402
+import lang  # noqa: E402
 import pictures  # noqa: E402
 import texts  # noqa: E402
 from render import command_line, run  # noqa: E402
 
 
+def lettered(t):
+    """Every picture with words on it, in the language of table t."""
+    out = {}
+    out.update(buttons.word_frames(t))
+    out.update(texts.frames(t))
+    out.update(boards.banner_frames(t))
+    return out
+
+
+# English lettering stays in the sheets it was always in; which of its pictures go to ui.
+ENGLISH_IN_UI = ('b_', 'double_kills', 'triple_kills')
+
+
 def collect():
-    """(folder, name, svg) for every picture, in a fixed order."""
+    """(folder, name, svg) for every picture, in a fixed order. The lettering of every other
+    language goes to a sheet of its own, lang_<code>, as frames "<code>/<name>.png"."""
     jobs = []
+    tables = lang.tables()
     sheet_ui = {}
     sheet_ui.update(buttons.frames())
     sheet_ui.update(boards.frames())
     sheet_ui2 = {}
-    sheet_ui2.update(texts.frames())
-    sheet_ui2.update(boards.banner_frames())
+    for name, svg in lettered(tables[0]).items():
+        (sheet_ui if name.startswith(ENGLISH_IN_UI) else sheet_ui2)[name] = svg
     for name in sorted(sheet_ui):
         jobs.append(('frames/ui', name, sheet_ui[name]))
     for name in sorted(sheet_ui2):
         jobs.append(('frames/ui2', name, sheet_ui2[name]))
+    for t in tables[1:]:
+        own = lettered(t)
+        for name in sorted(own):
+            jobs.append((f'frames/lang_{t.code}/{t.code}', name, own[name]))
     images = pictures.images()
     for name in sorted(images):
         jobs.append(('images', name, images[name]))
-    names = [j[1] for j in jobs]
+    names = [j[0].split('/')[-1] + '/' + j[1] if j[0].startswith('frames/lang_') else j[1]
+             for j in jobs]
     if len(names) != len(set(names)):
         raise RuntimeError('a picture name is used twice')
     return jobs

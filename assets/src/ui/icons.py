@@ -118,3 +118,19 @@ def speaker():
 def note():
     return (['<ellipse cx="34" cy="72" rx="13" ry="10"/>', '<ellipse cx="70" cy="64" rx="13" ry="10"/>',
              '<path d="M42 72 L42 26 L82 18 L82 64 L76 64 L76 30 L48 36 L48 72 Z"/>'], [])
+
+
+def chart():
+    """Three bars of a bar chart on a base line: the statistics."""
+    return (['<rect x="18" y="50" width="16" height="28" rx="2"/>',
+             '<rect x="42" y="24" width="16" height="54" rx="2"/>',
+             '<rect x="66" y="38" width="16" height="40" rx="2"/>',
+             '<rect x="12" y="80" width="76" height="7" rx="3"/>'], [])
+
+
+def globe():
+    """A globe with its meridian and two parallels: the language choice."""
+    ring = 'M82 50 A32 32 0 1 0 18 50 A32 32 0 1 0 82 50 Z M74 50 A24 24 0 1 1 26 50 A24 24 0 1 1 74 50 Z'
+    return ([f'<path d="{ring}" fill-rule="evenodd"/>'],
+            [('M50 18 C34 34 34 66 50 82 C66 66 66 34 50 18', 6), ('M22 38 L78 38', 6),
+             ('M22 62 L78 62', 6)])

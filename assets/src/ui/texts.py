@@ -5,19 +5,8 @@ from svgkit import (FONT_ATTRS, OUTLINE, SHADOW, Svg, fit_size, fmt, icon_paint,
                     rounded_rect, text_width)
 from xml.sax.saxutils import escape
 
-# Mission goals in words, by 0-based mission id.
-MISSIONS = [
-    'Kill 5 birds', 'Break 10 watermelons', 'Be invincible 2 times', 'Eliminate 10 foxes',
-    'Gain 2000 points', 'Gain shield 3 times', 'No kill until 500 points', 'Kill 15 birds',
-    'Be invincible 5 times', 'Gain 5000 points', 'Double kills 5 times', 'Break 20 watermelons',
-    'Destroy 10 obstacles', 'Eliminate 25 foxes', 'Gain 9000 points', 'Double kills 10 times',
-    'Gain shield 6 times', 'Destroy 20 obstacles', 'Kill 100 enemies', 'Gain 14000 points',
-    'Be invincible 10 times', 'One triple kill', 'Gain shield 10 times', 'Kill 150 enemies',
-    'Gain 20000 points', 'Destroy 30 obstacles', 'Double kills 15 times', 'Kill 200 enemies',
-    'Triple kills 3 times', 'Gain 27000 points',
-]
-
 MISSION_SIZE = (300, 42)
+MISSION_COUNT = 30
 
 RIBBONS = {
     'blue': ('#8fd6ff', '#2f8fe0', '#1a4f9c'),
@@ -31,8 +20,20 @@ INK = '#5b3311'
 HIGHLIGHT = '#d8560a'
 
 
-def heading(word, colour):
-    size = 32
+# Headings may not grow past this: the boards are 420 and 440 wide. The options heading must
+# also end left of the close button, 365 from the board's left edge.
+HEADING_MAX_WIDTH = 380
+OPTIONS_HEADING_MAX_WIDTH = 288
+# The game-over rows put a caption and a six-figure number side by side in 188 units.
+ROW_CAPTION_MAX_WIDTH = 92
+# The tagline stays under the logo's own width.
+TAGLINE_MAX_WIDTH = 250
+COMPLETE_MAX_WIDTH = 440  # the mission banner plate is 470 wide
+
+
+def heading(word, colour, max_width=HEADING_MAX_WIDTH):
+    # The band is the text plus 56 and the tails add 50.
+    size = fit_size(word, max_width - 106, 32, 20)
     tw = text_width(word, size)
     band_w = tw + 56
     tail = 30
@@ -65,9 +66,8 @@ def heading(word, colour):
     return svg
 
 
-def complete_heading():
-    word = 'Mission Complete!'
-    size = 28
+def complete_heading(word):
+    size = fit_size(word, COMPLETE_MAX_WIDTH - 24, 28, 18)
     w, h = int(text_width(word, size) + 24), 40
     svg = Svg(w, h)
     fill = svg.linear([(0, '#fffbd0'), (0.5, '#ffd84a'), (1, '#f08c00')])
@@ -75,10 +75,14 @@ def complete_heading():
     return svg
 
 
-def caption(word, size=24, icon=None):
+def caption(word, size=24, icon=None, max_width=None):
     pad = 8
+    # A shrunk word keeps the canvas height of the full size: the game places captions by it.
+    h = int(size * 1.4)
+    if max_width is not None:
+        size = fit_size(word, max_width - 2 * pad - 2, size, 14)
     icon_w = size * 1.35 if icon else 0
-    w, h = int(text_width(word, size) + icon_w + 2 * pad + 2), int(size * 1.4)
+    w = int(text_width(word, size) + icon_w + 2 * pad + 2)
     svg = Svg(w, h)
     if icon:
         k = size * 1.15 / 100
@@ -177,12 +181,15 @@ def credit(role, name, name_size=26):
     return svg
 
 
-def title_logo():
+def title_logo(tagline):
     w, h = 300, 104
     svg = Svg(w, h)
     green = svg.linear([(0, '#e8ff9a'), (0.5, '#7ed23a'), (1, '#2f8a14')])
     lettering(svg, w / 2, 56, 'Twin Stalks', 44, fill=green, outline_width=9, shadow_dy=4)
-    _rich(svg, w / 2, 90, _words('a one-tap *panda* adventure'), 17, anchor='middle')
+    size = 17.0
+    while _line_width(_words(tagline), size) > TAGLINE_MAX_WIDTH and size > 11:
+        size -= 0.5
+    _rich(svg, w / 2, 90, _words(tagline), size, anchor='middle')
     return svg
 
 
@@ -205,36 +212,30 @@ def mission_plaque(text):
     return svg
 
 
-HELP = [
-    '*Tap* the screen to leap from one stalk to the other.',
-    'Leap through *birds*, *foxes* and *watermelons*!',
-    'Keep away from *monkeys*, *orangutans*, *eggs* and *snakes*.',
-    'Grab *shields*. *3\u00a0kills* of a kind in a row: *bonus\u00a0form*!',
-]
-
-
-def frames():
+def frames(t):
+    """The lettering pictures in the language of table t."""
     out = {
-        'h_option': heading('Options', 'blue'),
-        'h_help': heading('How to Play', 'green'),
-        'h_record': heading('Records', 'purple'),
-        'h_gameover': heading('Game Over', 'red'),
-        'h_complete': complete_heading(),
-        't_score': caption('Score'),
-        't_best': caption('Best'),
-        't_kill': caption('Kills'),
-        't_mission': caption('Mission'),
-        't_multiplier': caption('Multiplier \u00d7'),
-        't_music': caption('Music', icon=icons.note),
-        't_sound': caption('Sound', icon=icons.speaker),
-        't_game': title_logo(),
-        't_art': credit('Art', 'Mei Ling Chow'),
-        't_programer': credit('Programming', 'Daniel Okafor'),
-        't_concept': credit('Game concept', 'Sofia Marchetti'),
-        't_power': credit('Powered by', 'SDL2 \u00b7 FreeType \u00b7 libpng', 22),
+        'h_option': heading(t['heading.options'], 'blue', OPTIONS_HEADING_MAX_WIDTH),
+        'h_help': heading(t['heading.help'], 'green'),
+        'h_record': heading(t['heading.records'], 'purple'),
+        'h_gameover': heading(t['heading.gameover'], 'red'),
+        'h_stats': heading(t['heading.stats'], 'blue'),
+        'h_complete': complete_heading(t['banner.complete']),
+        't_score': caption(t['caption.score'], max_width=ROW_CAPTION_MAX_WIDTH),
+        't_best': caption(t['caption.best'], max_width=ROW_CAPTION_MAX_WIDTH),
+        't_kill': caption(t['caption.kills'], max_width=ROW_CAPTION_MAX_WIDTH),
+        't_mission': caption(t['caption.mission']),
+        't_multiplier': caption(t['caption.multiplier']),
+        't_music': caption(t['caption.music'], icon=icons.note),
+        't_sound': caption(t['caption.sound'], icon=icons.speaker),
+        't_game': title_logo(t['tagline']),
+        't_art': credit(t['credit.art'], 'Mei Ling Chow'),
+        't_programer': credit(t['credit.programming'], 'Daniel Okafor'),
+        't_concept': credit(t['credit.concept'], 'Sofia Marchetti'),
+        't_power': credit(t['credit.powered'], 'SDL2 \u00b7 FreeType \u00b7 libpng', 22),
     }
-    for i, text in enumerate(HELP):
-        out[f't_help{i + 1}'] = help_caption(text)
-    for i, text in enumerate(MISSIONS):
-        out[f't_m{i}'] = mission_plaque(text)
+    for i in range(4):
+        out[f't_help{i + 1}'] = help_caption(t[f'help.{i + 1}'])
+    for i in range(MISSION_COUNT):
+        out[f't_m{i}'] = mission_plaque(t[f'mission.{i}'])
     return out
