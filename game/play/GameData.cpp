@@ -132,24 +132,26 @@ int GameData::getHighScore() const {
 }
 
 void GameData::storeBestScore() {
-    if (bestStored || highScore > 0) return;
-    bestStored = true;
-    const int score = getScore();
     {
-        // The best score and what the host keeps of it (the desktop's leaderboard) are one change.
+        // The run's end is one change: its best score with what the host keeps of it (the
+        // desktop's leaderboard), and the player's totals (counted once a run).
         engine::Store::Batch batch;
-        engine::Store::getInstance()->setIntegerForKey(KEY_HIGH_SCORE, score);
-        JNIConnector::getInstance()->pushScore(score);
+        if (!bestStored && highScore <= 0) {
+            bestStored = true;
+            const int score = getScore();
+            engine::Store::getInstance()->setIntegerForKey(KEY_HIGH_SCORE, score);
+            JNIConnector::getInstance()->pushScore(score);
+        }
+        PlayerStats::getInstance()->endRun(getScore(), timeElapsed);
     }
     // Written before the game-over dialog's first frame: a window closed or a process killed
-    // right after still finds the best on disk. (A few milliseconds, at a moment the run has
+    // right after still finds the run on disk. (A few milliseconds, at a moment the run has
     // stopped anyway.)
     engine::Store::getInstance()->flush();
 }
 
 void GameData::saveHighScore() {
     storeBestScore();
-    PlayerStats::getInstance()->endRun(getScore(), timeElapsed);
     // Missions completed during the run raise the multiplier of the next one.
     bonusHs = myAchievement->restore();
 }
