@@ -49,23 +49,23 @@ bool OptionScene::init(Node* parent) {
 
     MenuItemSprite* credit = UI::CreateButtonScaleState("b_credit.png", [this](Node*) { onCredit(); });
     credit->setName("credit");
-    place(credit, kAnchorTopLeft, Vec2(L + 95, T - 283));
+    place(credit, kAnchorTopLeft, Vec2(L + 95, T - 272));
     MenuItemSprite* rate = UI::CreateButtonScaleState("b_rate.png", [](Node*) {
         DialogLayer::click();
         JNIConnector::getInstance()->rateUs();
     });
     rate->setName("rate");
-    place(rate, kAnchorTopLeft, Vec2(L + 260, T - 283));
+    place(rate, kAnchorTopLeft, Vec2(L + 260, T - 272));
     MenuItemSprite* likeUs = UI::CreateButtonScaleState("b_likeus.png", [](Node*) {
         DialogLayer::click();
         JNIConnector::getInstance()->likeUs();
     });
     likeUs->setName("likeus");
-    place(likeUs, kAnchorTopLeft, Vec2(L + 95, T - 359));
+    place(likeUs, kAnchorTopLeft, Vec2(L + 95, T - 340));
     // Shows the language in its own name; a tap moves on to the next one.
     MenuItemSprite* language = UI::CreateButtonScaleState("b_language.png", [this](Node*) { onLanguage(); });
     language->setName("language");
-    place(language, kAnchorTopLeft, Vec2(L + 260, T - 359));
+    place(language, kAnchorTopLeft, Vec2(L + 260, T - 340));
     MenuItemSprite* close = UI::CreateButtonScaleState("b_close.png", [this](Node*) { onClose(); });
     close->setName("close");
     place(close, kAnchorTopLeft, Vec2(L + 365, T - 50));

@@ -250,10 +250,10 @@ BoardLayout optionsDialog() {
     d.frame("h_option.png", d.midX(), T - 85, 0.5f, 1);
     d.frame("t_music.png", L + 109, T - 220, 0, 1);
     d.frame("t_sound.png", L + 107, T - 175, 0, 1);
-    d.frame("b_credit.png", L + 95, T - 303, 0, 1);
-    d.frame("b_rate.png", L + 260, T - 303, 0, 1);
-    d.frame("b_likeus.png", L + 95, T - 359, 0, 1);
-    d.frame("b_language.png", L + 260, T - 359, 0, 1);
+    d.frame("b_credit.png", L + 95, T - 272, 0, 1);
+    d.frame("b_rate.png", L + 260, T - 272, 0, 1);
+    d.frame("b_likeus.png", L + 95, T - 340, 0, 1);
+    d.frame("b_language.png", L + 260, T - 340, 0, 1);
     d.frame("b_close.png", L + 365, T - 50, 0, 1);
     d.frame("b_on.png", L + 268, T - 169, 0, 1);
     d.frame("b_on.png", L + 268, T - 214, 0, 1);
