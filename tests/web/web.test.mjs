@@ -231,8 +231,8 @@ describe('the page on a phone', () => {
     const other = await page.browserContext().newPage();
     await other.bringToFront();
     assert.equal(await page.read('document.visibilityState'), 'hidden');
-    const frozen = await page.state();
-    assert.equal(frozen.animating, false, 'the stage still animates in a hidden page');
+    // The page hears of it in an event of its own, a moment after the browser hid it.
+    const frozen = await page.waitForState('the stage stopped in a hidden page', (s) => s.animating === false);
     await sleep(500);
     const later = await page.state();
     assert.equal(later.run.frame, frozen.run.frame, 'the run went on while the page was hidden');
