@@ -157,7 +157,7 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
 
 void WebPlatform::frameCallback(void* platform) { static_cast<WebPlatform*>(platform)->frame(); }
 
-void WebPlatform::frame() {
+void WebPlatform::frame(bool mustStep) {
     Stage* stage = Stage::getInstance();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
@@ -165,7 +165,11 @@ void WebPlatform::frame() {
     const double now = emscripten_get_now();
     // Whole fixed steps for the time since the last callback, whatever the display's rate; the
     // stage caps the backlog of a hidden tab or a stall.
-    stage->runFrame((now - _previousTime) / 1000.0);
+    double elapsed = (now - _previousTime) / 1000.0;
+    // Input reaches the game in a step; a frame that ends the page's callbacks must run one,
+    // however soon after the last it comes.
+    if (mustStep) elapsed = std::max(elapsed, stage->getTimeToNextStep());
+    stage->runFrame(elapsed);
     _previousTime = now;
     if (++_frames == 1) webPlatformMark("first-frame");
 
@@ -183,7 +187,7 @@ int WebPlatform::visibilityCallback(int, const void* event, void* platform) {
     if (change->hidden) {
         // A hidden page gets no more frame callbacks: run one now so the game hears of it (it
         // pauses and saves), then write the store to the browser's storage.
-        self->frame();
+        self->frame(true);
         syncPersistentFolder();
     }
     return 0;

@@ -59,7 +59,8 @@ private:
     WebPlatform() = default;
     static void frameCallback(void* platform);
     static int visibilityCallback(int eventType, const void* event, void* platform);
-    void frame();
+    // One frame of the page; `mustStep`: run at least one step (the page is being hidden).
+    void frame(bool mustStep = false);
     void handleEvent(const SDL_Event& event);
     void fitCanvas();
     Vec2 canvasToDesign(float x, float y) const;
