@@ -129,6 +129,8 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->_tag = tag;
     child->_orderOfArrival = nextOrderOfArrival++;
     child->_parent = this;
+    // Empty slots are closed once they are half the list: they stay a bounded share of it
+    // even for a parent that is never drawn nor read.
     if (_childHoles > 0 && _childHoles * 2 >= _children.size()) compactChildren();
     child->_slotInParent = _children.size();
     _children.emplace_back(child);
@@ -154,8 +156,9 @@ void Node::vacateSlot(Node* child) {
     if (slot >= _children.size() || _children[slot].get() != child) return;
     child->_parent = nullptr;
     _children[slot] = nullptr;
+    // The slot stays empty, so that a walk by index in progress (a drawing child removing a
+    // sibling) neither skips nor repeats anyone; the next read or addition closes it.
     ++_childHoles;
-    if (_childHoles * 2 >= _children.size()) compactChildren();
 }
 
 void Node::compactChildren() const {

@@ -27,7 +27,7 @@ class Scene;
 // Adding and removing a child cost the same however many siblings it has: a child knows its
 // slot in its parent's list, and a removed child leaves its slot empty (released at once, as
 // ever). The empty slots are closed, keeping the order, before the list is next read from
-// outside (getChildren, sorting, drawing) or once they make up half of it.
+// outside (getChildren, sorting, drawing), or by an addition once they make up half of it.
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
