@@ -39,9 +39,9 @@ void Menu::addChild(Node* child, int localZOrder, int tag) { Layer::addChild(chi
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
-    for (const auto& child : _children) width += child->getContentSize().width * child->getScaleX() + padding;
+    for (const auto& child : getChildren()) width += child->getContentSize().width * child->getScaleX() + padding;
     float x = -width / 2;
-    for (const auto& child : _children) {
+    for (const auto& child : getChildren()) {
         const float w = child->getContentSize().width * child->getScaleX();
         child->setPosition(x + w / 2, 0);
         x += w + padding;
@@ -50,10 +50,10 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
-    for (const auto& child : _children) height += child->getContentSize().height * child->getScaleY() + padding;
+    for (const auto& child : getChildren()) height += child->getContentSize().height * child->getScaleY() + padding;
     // The first item goes on top.
     float y = height / 2;
-    for (const auto& child : _children) {
+    for (const auto& child : getChildren()) {
         const float h = child->getContentSize().height * child->getScaleY();
         child->setPosition(0, y - h / 2);
         y -= h + padding;
@@ -73,7 +73,7 @@ void Menu::onExit() {
         _tracking = false;
         MenuItem* item = _selectedItem;
         _selectedItem = nullptr;
-        if (item && std::any_of(_children.begin(), _children.end(),
+        if (item && std::any_of(getChildren().begin(), getChildren().end(),
                                 [item](const RefPtr<Node>& c) { return c.get() == item; }))
             item->unselected();
     }
@@ -84,7 +84,8 @@ MenuItem* Menu::itemForTouch(const Vec2& worldPoint) const {
     const Vec2 local = convertToNodeSpace(worldPoint);
     // Front-most first, as drawn.
     const_cast<Menu*>(this)->sortAllChildren();
-    for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
+    const auto& children = getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
         if (item && item->isVisible() && item->isEnabled() && item->rect().containsPoint(local))
             return item;
@@ -114,7 +115,7 @@ bool Menu::onTouchBegan(Touch* touch) {
 
 void Menu::onTouchMoved(Touch* touch) {
     if (!_tracking) return;
-    if (!isChild(_children, _selectedItem)) _selectedItem = nullptr;
+    if (!isChild(getChildren(), _selectedItem)) _selectedItem = nullptr;
     MenuItem* item = itemForTouch(touch->getLocation());
     if (item == _selectedItem) return;
     if (_selectedItem) _selectedItem->unselected();
@@ -125,7 +126,7 @@ void Menu::onTouchMoved(Touch* touch) {
 void Menu::onTouchEnded(Touch* touch) {
     if (!_tracking) return;
     _tracking = false;
-    MenuItem* item = isChild(_children, _selectedItem) ? _selectedItem : nullptr;
+    MenuItem* item = isChild(getChildren(), _selectedItem) ? _selectedItem : nullptr;
     _selectedItem = nullptr;
     if (!item) return;
     // The callback may pop the scene holding this menu.
@@ -138,7 +139,7 @@ void Menu::onTouchEnded(Touch* touch) {
 void Menu::onTouchCancelled(Touch*) {
     if (!_tracking) return;
     _tracking = false;
-    MenuItem* item = isChild(_children, _selectedItem) ? _selectedItem : nullptr;
+    MenuItem* item = isChild(getChildren(), _selectedItem) ? _selectedItem : nullptr;
     _selectedItem = nullptr;
     if (item) item->unselected();
 }

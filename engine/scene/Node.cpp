@@ -89,7 +89,8 @@ Node::~Node() {
     scheduler()->unscheduleAllForTarget(this);
     actionManager()->removeAllActionsFromTarget(this);
     touchDispatcher()->removeListenersForNode(this);
-    for (auto& child : _children) child->_parent = nullptr;
+    for (auto& child : _children)
+        if (child) child->_parent = nullptr;
     std::vector<RefPtr<Node>> children;
     children.swap(_children);
     children.clear();
@@ -128,26 +129,49 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->_tag = tag;
     child->_orderOfArrival = nextOrderOfArrival++;
     child->_parent = this;
+    // Empty slots are closed once they are half the list: they stay a bounded share of it
+    // even for a parent that is never drawn nor read.
+    if (_childHoles > 0 && _childHoles * 2 >= _children.size()) compactChildren();
+    child->_slotInParent = _children.size();
     _children.emplace_back(child);
-    _reorderDirty = true;
+    // The newest arrival goes last among equal z: the list stays sorted unless a sibling has a
+    // higher z.
+    if (localZOrder >= _childMaxZ) _childMaxZ = localZOrder;
+    else _reorderDirty = true;
     if (_running) child->onEnter();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->_parent != this) return;
-    auto it = std::find_if(_children.begin(), _children.end(),
-                           [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it == _children.end()) return;
     RefPtr<Node> keep(child);  // alive through onExit and cleanup
     if (child->_running) child->onExit();
     if (cleanup) child->cleanup();
-    // onExit may have changed the list
-    it = std::find_if(_children.begin(), _children.end(),
-                      [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != _children.end()) {
-        child->_parent = nullptr;
-        _children.erase(it);
+    // onExit or cleanup may have removed it already (or moved its slot, which it then knows).
+    if (child->_parent == this) vacateSlot(child);
+}
+
+void Node::vacateSlot(Node* child) {
+    const size_t slot = child->_slotInParent;
+    // A child whose parent is emptying its list (removeAllChildren) is in no slot any more.
+    if (slot >= _children.size() || _children[slot].get() != child) return;
+    child->_parent = nullptr;
+    _children[slot] = nullptr;
+    // The slot stays empty, so that a walk by index in progress (a drawing child removing a
+    // sibling) neither skips nor repeats anyone; the next read or addition closes it.
+    ++_childHoles;
+}
+
+void Node::compactChildren() const {
+    size_t kept = 0;
+    for (size_t i = 0; i < _children.size(); ++i) {
+        if (!_children[i]) continue;
+        if (kept != i) _children[kept] = std::move(_children[i]);
+        _children[kept]->_slotInParent = kept;
+        ++kept;
     }
+    // Only empty slots are left past `kept`: dropping them releases nothing.
+    _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(kept), _children.end());
+    _childHoles = 0;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -159,7 +183,11 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<RefPtr<Node>> children;
     children.swap(_children);
+    _childHoles = 0;
+    _childMaxZ = std::numeric_limits<int>::min();
+    _reorderDirty = false;
     for (auto& child : children) {
+        if (!child) continue;
         if (child->_running) child->onExit();
         if (cleanup) child->cleanup();
         child->_parent = nullptr;
@@ -180,23 +208,26 @@ void Node::reorderChild(Node* child, int localZOrder) {
 }
 
 void Node::sortAllChildren() {
+    if (_childHoles > 0) compactChildren();
     if (!_reorderDirty) return;
     std::sort(_children.begin(), _children.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });
+    for (size_t i = 0; i < _children.size(); ++i) _children[i]->_slotInParent = i;
+    _childMaxZ = _children.empty() ? std::numeric_limits<int>::min() : _children.back()->_localZOrder;
     _reorderDirty = false;
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : _children)
-        if (child->_tag == tag) return child.get();
+        if (child && child->_tag == tag) return child.get();
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (const auto& child : _children)
-        if (child->_name == name) return child.get();
+        if (child && child->_name == name) return child.get();
     return nullptr;
 }
 
@@ -329,13 +360,13 @@ void Node::onEnter() {
     // A copy: onEnter overrides may add or remove siblings.
     const ChildSnapshot children(_children);
     for (const auto& child : children)
-        if (child->_parent == this && !child->_running) child->onEnter();
+        if (child && child->_parent == this && !child->_running) child->onEnter();
 }
 
 void Node::onExit() {
     const ChildSnapshot children(_children);
     for (const auto& child : children)
-        if (child->_parent == this && child->_running) child->onExit();
+        if (child && child->_parent == this && child->_running) child->onExit();
     scheduler()->pauseTarget(this);
     actionManager()->pauseTarget(this);
     touchDispatcher()->pauseListenersForNode(this);
@@ -347,7 +378,8 @@ void Node::cleanup() {
     unscheduleAllCallbacks();
     touchDispatcher()->removeListenersForNode(this);
     const ChildSnapshot children(_children);
-    for (const auto& child : children) child->cleanup();
+    for (const auto& child : children)
+        if (child) child->cleanup();
 }
 
 // ---- per-frame step ----
@@ -424,11 +456,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
     sortAllChildren();
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     const float opacity = parentOpacity * (_opacity / 255.0f);
+    // By index, skipping empty slots: a child's visit may remove a sibling.
     size_t i = 0;
-    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
-        _children[i]->visit(renderer, transform, opacity);
+    for (; i < _children.size() && (!_children[i] || _children[i]->_localZOrder < 0); ++i)
+        if (_children[i]) _children[i]->visit(renderer, transform, opacity);
     draw(renderer, transform, opacity);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, transform, opacity);
+    for (; i < _children.size(); ++i)
+        if (_children[i]) _children[i]->visit(renderer, transform, opacity);
 }
 
 void Node::visit() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ class Scene;
 // Base of everything in the scene graph. Children are owned (retained) by their parent and kept
 // sorted by local z-order; equal z keeps the order they were added in. Children with negative z
 // draw before (under) their parent, the rest after it.
+//
+// Adding and removing a child cost the same however many siblings it has: a child knows its
+// slot in its parent's list, and a removed child leaves its slot empty (released at once, as
+// ever). The empty slots are closed, keeping the order, before the list is next read from
+// outside (getChildren, sorting, drawing), or by an addition once they make up half of it.
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -46,8 +52,13 @@ public:
     void sortAllChildren();
 
     Node* getParent() const { return _parent; }
-    const std::vector<RefPtr<Node>>& getChildren() const { return _children; }
-    size_t getChildrenCount() const { return _children.size(); }
+    // The children in order, without empty slots. Removing a child invalidates the reference
+    // as erasing from a vector would: walk a copy to remove while walking.
+    const std::vector<RefPtr<Node>>& getChildren() const {
+        if (_childHoles > 0) compactChildren();
+        return _children;
+    }
+    size_t getChildrenCount() const { return _children.size() - _childHoles; }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // The scene this node is attached to, or none.
@@ -172,7 +183,6 @@ protected:
     virtual void transformChanged() {}
 
     Node* _parent = nullptr;
-    std::vector<RefPtr<Node>> _children;
     bool _reorderDirty = false;
     int _localZOrder = 0;
     unsigned _orderOfArrival = 0;
@@ -195,6 +205,20 @@ protected:
     friend class Scene;
 
 private:
+    // Closes the empty slots left by removed children, keeping the order.
+    void compactChildren() const;
+    // Takes `child` out of its slot (it must be this node's child and in its slot).
+    void vacateSlot(Node* child);
+
+    // Read through getChildren() from outside: it may hold empty slots (nulls).
+    mutable std::vector<RefPtr<Node>> _children;
+    mutable size_t _childHoles = 0;
+    // No child has a higher z than this while the list is sorted, so a child added with at
+    // least this z keeps it sorted (removals may leave it higher than needed; that is safe).
+    int _childMaxZ = std::numeric_limits<int>::min();
+    // This node's slot in _parent->_children.
+    size_t _slotInParent = 0;
+
     // Where the scheduler and the action manager find this node's entries without searching
     // (only they read and write these).
     int _schedulerHead = -1;
