@@ -233,6 +233,17 @@ int main() {
         w.value(engine::FileUtils::getInstance()->getScaleSet() == 1 ? std::string("1x") : std::string("2x"));
     });
     dumps().add("language", [](twinstalks::JsonWriter& w) { w.value(Language::getInstance()->getCode()); });
+    dumps().add("loading", [](twinstalks::JsonWriter& w) {
+        engine::WebPlatform* web = engine::WebPlatform::getInstance();
+        w.beginObject();
+        w.key("loadedAhead");
+        w.value(web->isLoadedAhead());
+        w.key("frameDecodes");
+        w.value(static_cast<long long>(web->getFrameDecodeCount()));
+        w.key("effectsWaiting");
+        w.value(static_cast<long long>(web->getEffectsWaiting()));
+        w.endObject();
+    });
     dumps().add("animating", [](twinstalks::JsonWriter& w) { w.value(Stage::getInstance()->isAnimating()); });
     engine::WebPlatform::mountPersistentFolder(STORE_FOLDER, launch);
     return 0;

@@ -210,6 +210,13 @@ int WebPlatform::visibilityCallback(int, const void* event, void* platform) {
     return 0;
 }
 
+long WebPlatform::getFrameDecodeCount() const { return _renderer ? _renderer->getFrameDecodeCount() : 0; }
+
+size_t WebPlatform::getEffectsWaiting() const {
+    auto* sound = dynamic_cast<SdlAudioBackend*>(Audio::getInstance()->getBackend());
+    return sound ? sound->getDeferredEffectCount() : 0;
+}
+
 void WebPlatform::loadAhead(double budgetMilliseconds) {
     const double start = emscripten_get_now();
     auto spent = [&] { return emscripten_get_now() - start >= budgetMilliseconds; };

@@ -61,6 +61,9 @@ public:
     long getFrameCount() const { return _frames; }
     // Whether everything the launch left for after the first frame has been loaded.
     bool isLoadedAhead() const { return _loadedAhead; }
+    // Pictures the renderer decoded itself at their first draw, and effects still to decode.
+    long getFrameDecodeCount() const;
+    size_t getEffectsWaiting() const;
     bool isAudioStarted() const { return _audioStarted; }
 
 private:
