@@ -19,6 +19,8 @@ namespace {
 constexpr size_t kRemovingRoom = 16;
 // A fragment of a burst runs three: room made once instead of three growths.
 constexpr size_t kActionsRoom = 4;
+// Spare lists kept at most: a season change's burst of targets, with room to spare.
+constexpr size_t kMaxSpareLists = 1024;
 
 bool contains(const std::vector<RefPtr<Action>>& actions, const Action* action) {
     return std::any_of(actions.begin(), actions.end(),
@@ -34,6 +36,8 @@ ActionManager::ActionManager() {
         _removing.push_back(std::make_unique<std::vector<RefPtr<Action>>>());
         _removing.back()->reserve(kRemovingRoom);
     }
+    // Room for every spare from the start: a sweep never allocates to keep one.
+    _spareLists.reserve(kMaxSpareLists);
 }
 
 ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) {
@@ -61,7 +65,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->_actionSlot = static_cast<int>(_targets.size());
         _targets.push_back(TargetEntry{target, {}, paused, false, {}});
         entry = &_targets.back();
-        entry->actions.reserve(kActionsRoom);
+        if (!_spareLists.empty()) {
+            entry->actions = std::move(_spareLists.back());
+            _spareLists.pop_back();
+        } else {
+            entry->actions.reserve(kActionsRoom);
+        }
     } else {
         if (contains(entry->actions, action) || contains(entry->added, action)) return;
         // A target paused by the node keeps its state; a node off the stage pauses it.
@@ -201,6 +210,14 @@ void ActionManager::update(float dt) {
     compact();
 }
 
+void ActionManager::keepSpare(std::vector<RefPtr<Action>>& list) {
+    if (list.capacity() == 0 || _spareLists.size() >= kMaxSpareLists) return;
+    // Only a list of empty slots: releasing an action here would run game code mid-sweep.
+    if (std::any_of(list.begin(), list.end(), [](const RefPtr<Action>& a) { return a.get() != nullptr; })) return;
+    list.clear();
+    _spareLists.push_back(std::move(list));
+}
+
 void ActionManager::compact() {
     for (TargetEntry& entry : _targets) {
         auto& actions = entry.actions;
@@ -214,7 +231,10 @@ void ActionManager::compact() {
     for (size_t i = 0; i < _targets.size(); ++i) {
         TargetEntry& entry = _targets[i];
         if (!entry.removed && entry.actions.empty()) retire(entry);
-        if (entry.removed) continue;
+        if (entry.removed) {
+            keepSpare(entry.actions);
+            continue;
+        }
         entry.target->_actionSlot = static_cast<int>(kept);
         if (kept != i) _targets[kept] = std::move(entry);
         ++kept;

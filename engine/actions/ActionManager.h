@@ -51,6 +51,8 @@ private:
     void retire(TargetEntry& entry);
     // Drops the actions and entries emptied since the last sweep.
     void compact();
+    // Takes a swept entry's list (of empty slots only) for a later target.
+    void keepSpare(std::vector<RefPtr<Action>>& list);
 
     std::vector<TargetEntry> _targets;
     bool _updating = false;
@@ -59,6 +61,10 @@ private:
     // the stage costs no allocation.
     std::vector<std::unique_ptr<std::vector<RefPtr<Action>>>> _removing;
     size_t _removingDepth = 0;
+    // Emptied action lists of swept entries, with their room, for the next new targets: a
+    // burst of fragments that each run their first action allocates no lists once earlier
+    // bursts have died.
+    std::vector<std::vector<RefPtr<Action>>> _spareLists;
 };
 
 }  // namespace engine

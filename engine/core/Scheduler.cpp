@@ -43,7 +43,7 @@ int Scheduler::findEntry(const std::string& key, const Node* target) const {
     return NONE;
 }
 
-void Scheduler::addEntry(Entry entry) {
+void Scheduler::addEntry(Entry&& entry) {
     // A target that is not on the stage waits for its onEnter to resume it.
     entry.paused = entry.target && !entry.target->isRunning();
     int& head = headOf(entry.target);

@@ -77,7 +77,7 @@ private:
     int& headOf(const Node* target);
     int headOf(const Node* target) const;
     int findEntry(const std::string& key, const Node* target) const;
-    void addEntry(Entry entry);
+    void addEntry(Entry&& entry);
     // Unlinks the entry from its target; its callback is handed to `dead` (outside update) so
     // that it dies once the tables are consistent again.
     void retire(int index, std::vector<std::function<void(float)>>* dead);

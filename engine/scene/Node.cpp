@@ -80,6 +80,16 @@ private:
     std::vector<RefPtr<Node>>* _list;
 };
 
+// Calls `visit` on each child of a copy of the list, skipping empty slots; a leaf (most nodes)
+// makes no copy at all.
+template <typename Visit>
+void forEachChildOfCopy(const std::vector<RefPtr<Node>>& list, Visit visit) {
+    if (list.empty()) return;
+    const ChildSnapshot children(list);
+    for (const auto& child : children)
+        if (child) visit(child.get());
+}
+
 }  // namespace
 
 Node::Node() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
@@ -358,15 +368,15 @@ void Node::onEnter() {
         touchDispatcher()->resumeListenersForNode(this);
     }
     // A copy: onEnter overrides may add or remove siblings.
-    const ChildSnapshot children(_children);
-    for (const auto& child : children)
-        if (child && child->_parent == this && !child->_running) child->onEnter();
+    forEachChildOfCopy(_children, [this](Node* child) {
+        if (child->_parent == this && !child->_running) child->onEnter();
+    });
 }
 
 void Node::onExit() {
-    const ChildSnapshot children(_children);
-    for (const auto& child : children)
-        if (child && child->_parent == this && child->_running) child->onExit();
+    forEachChildOfCopy(_children, [this](Node* child) {
+        if (child->_parent == this && child->_running) child->onExit();
+    });
     scheduler()->pauseTarget(this);
     actionManager()->pauseTarget(this);
     touchDispatcher()->pauseListenersForNode(this);
@@ -377,9 +387,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     touchDispatcher()->removeListenersForNode(this);
-    const ChildSnapshot children(_children);
-    for (const auto& child : children)
-        if (child) child->cleanup();
+    forEachChildOfCopy(_children, [](Node* child) { child->cleanup(); });
 }
 
 // ---- per-frame step ----

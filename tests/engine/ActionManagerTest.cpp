@@ -245,4 +245,42 @@ TEST_F(ActionManagerTest, TagsFindAndStopActions) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionManagerTest, NewTargetsAfterABurstDiedRunOnlyTheirOwnActions) {
+    // Targets swept in every way (last action done, stopped outside a step, node cleaned up)
+    // leave their lists to the next new targets; those must start empty and in order.
+    Log log;
+    for (int i = 0; i < 30; ++i) {
+        Node* node = childOfScene();
+        node->runAction(say(log, "old"));
+        if (i % 3 == 1) node->runAction(ProbeAction::create(5));
+        if (i % 3 == 2) node->runAction(Sequence::create({DelayTime::create(5), say(log, "never")}));
+    }
+    frame();
+    bool stop = true;
+    for (const auto& child : std::vector<RefPtr<Node>>(scene->getChildren().begin(), scene->getChildren().end())) {
+        if (child->getNumberOfRunningActions() == 0) continue;
+        if (stop) child->stopAllActions();
+        else child->removeFromParent();
+        stop = !stop;
+    }
+    frame();
+    EXPECT_EQ(manager()->getNumberOfRunningActions(), 0u);
+    log.clear();
+    std::vector<Node*> fresh;
+    for (int i = 0; i < 40; ++i) {
+        fresh.push_back(childOfScene());
+        fresh.back()->runAction(say(log, "new " + std::to_string(i)));
+        fresh.back()->runAction(say(log, "again " + std::to_string(i)));
+        EXPECT_EQ(fresh.back()->getNumberOfRunningActions(), 2u);
+    }
+    frame();
+    Log expected;
+    for (int i = 0; i < 40; ++i) {
+        expected.push_back("new " + std::to_string(i));
+        expected.push_back("again " + std::to_string(i));
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(manager()->getNumberOfRunningActions(), 0u);
+}
+
 }  // namespace
