@@ -58,7 +58,7 @@ void buttons(const engine::Node* node, twinstalks::JsonWriter& w) {
 // The browser's preferred languages, most preferred first, one per line. (SDL's own locale
 // support is left out of the web build of SDL, so it would answer none.)
 EM_JS(char*, browserLanguagesText, (), {
-    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     return stringToNewUTF8(Array.prototype.join.call(list, '\n'));
 });
 
