@@ -3,7 +3,8 @@
 // at 480x800. The quads come from a recording renderer given the frozen frame; the plain loop
 // turns them into vertices as the engine maps them and sends one SDL_RenderGeometry per run of
 // one texture, as any correct hand-written loop must to keep the draw order, copying rather than
-// blending a picture without translucent pixels (its backdrop). Reported per frame (medians):
+// blending a picture without translucent pixels (its backdrop), and one SDL_RenderCopyExF for
+// each turned sprite (what a plain SDL2 program calls for a rotated sprite). Reported per frame (medians):
 //   submit: clear, building and issuing the geometry (the engine's also walks the scene graph);
 //           the software renderer fills pixels inside SDL_RenderGeometry, so filling is in it
 //   total:  the whole draw, presenting included
@@ -21,6 +22,7 @@
 #include <SDL_image.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -138,6 +140,7 @@ public:
                 corners[i] = SDL_Vertex{{whole(c.x * scale), whole(kPixelsHigh - c.y * scale)},
                                         {c.r, c.g, c.b, c.a}, {c.u, c.v}};
             }
+            if (q.texture && !uprightRectangle(corners) && copyTurned(q, runTexture, runBlend, runOpaque)) continue;
             const int base = static_cast<int>(vertices.size());
             if ((!q.texture && q.blend != BlendMode::Alpha) || turnedBlit(corners)) {
                 // SDL's software renderer would take these two triangles for a plain blit and
@@ -196,6 +199,62 @@ private:
         SDL_RenderClear(sdl);
         SDL_SetRenderTarget(sdl, nullptr);
         return target;
+    }
+
+    static bool uprightRectangle(const SDL_Vertex* v) {
+        auto p = [&](int i) { return v[i].position; };
+        return p(0).y == p(1).y && p(2).y == p(3).y && p(0).x == p(2).x && p(1).x == p(3).x;
+    }
+
+    // A turned sprite as a plain SDL2 program draws it: SDL_RenderCopyExF of its frame, turned
+    // about its middle, mirrored where its corners or texture coordinates say so. False for a
+    // quad that is no turned rectangle of an upright frame in one colour (left to triangles).
+    bool copyTurned(const Plain& q, SDL_Texture*& runTexture, BlendMode& runBlend, bool& runOpaque) {
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const QuadVertex& c = q.quad.corners[i];
+            v[i] = SDL_Vertex{{c.x * scale, kPixelsHigh - c.y * scale}, {c.r, c.g, c.b, c.a}, {c.u, c.v}};
+        }
+        auto t = [&](int i) { return v[i].tex_coord; };
+        if (!(t(0).y == t(1).y && t(2).y == t(3).y && t(0).x == t(2).x && t(1).x == t(3).x)) return false;
+        for (int i = 1; i < 4; ++i) {
+            const SDL_Color a = v[i].color, b = v[0].color;
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+        }
+        const float ax = v[1].position.x - v[0].position.x, ay = v[1].position.y - v[0].position.y;
+        const float bx = v[2].position.x - v[0].position.x, by = v[2].position.y - v[0].position.y;
+        const float wide = std::sqrt(ax * ax + ay * ay), high = std::sqrt(bx * bx + by * by);
+        if (!(wide >= 0.5f) || !(high >= 0.5f) || wide > 1.0e6f || high > 1.0e6f) return false;
+        if (std::fabs(ax * bx + ay * by) > 1.0e-3f * wide * high) return false;
+        if (std::fabs(v[0].position.x + ax + bx - v[3].position.x) > 0.01f * (wide + high) ||
+            std::fabs(v[0].position.y + ay + by - v[3].position.y) > 0.01f * (wide + high))
+            return false;
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th) != 0) return false;
+        const float u0 = std::min(t(0).x, t(1).x), u1 = std::max(t(0).x, t(1).x);
+        const float v0 = std::min(t(0).y, t(2).y), v1 = std::max(t(0).y, t(2).y);
+        const SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                              static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                              static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                              static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+        if (source.w <= 0 || source.h <= 0) return false;
+        int flip = SDL_FLIP_NONE;
+        if ((ax * by - ay * bx > 0) != (t(2).y > t(0).y)) flip |= SDL_FLIP_VERTICAL;
+        if (t(0).x > t(1).x) flip |= SDL_FLIP_HORIZONTAL;
+        const double angle = std::atan2(static_cast<double>(ay), static_cast<double>(ax)) * 180.0 / M_PI;
+        const float mx = (v[0].position.x + v[3].position.x) / 2, my = (v[0].position.y + v[3].position.y) / 2;
+        const SDL_FRect target{mx - wide / 2, my - high / 2, wide, high};
+        flush(runTexture, runBlend, runOpaque);
+        runTexture = nullptr;  // the next quad starts a run of its own
+        SDL_SetTextureBlendMode(q.texture, q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(q.texture, v[0].color.r, v[0].color.g, v[0].color.b);
+        SDL_SetTextureAlphaMod(q.texture, v[0].color.a);
+        SDL_RenderCopyExF(sdl, q.texture, &source, &target, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(q.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(q.texture, 255);
+        ++callsThisFrame;
+        drawCalls = callsThisFrame;
+        return true;
     }
 
     // A rectangle on screen whose texture coordinates do not follow x and y.

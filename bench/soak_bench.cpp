@@ -40,6 +40,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
     bool wasPlaying = false;
     double heaviest = 0;
     long heaviestFrame = -1;
+    double launchFrame = 0;
     std::string heaviestWhat;
     long runFrame = -1;        // frames since the current run's first
     int lastSeason = -1;
@@ -266,8 +268,16 @@ int main(int argc, char** argv) {
         }
         platform.runFrames(1);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        times.add(took);
-        if (took > 1.0 / 60) ++slowFrames;
+        // The launch frame is start-up (timed by startup_bench): not one of the session's frames.
+        const bool launch = frame == 0;
+        if (launch) launchFrame = took;
+        if (!launch) times.add(took);
+        if (!launch && took > 1.0 / 60) ++slowFrames;
+        // The title is up for its frames in real time, as on a display, where each frame waits
+        // for the next refresh: the pictures decode on their worker meanwhile, as they would
+        // while a player looks at the title. Unpaced, its still frames take no time at all.
+        if (frame < kTitleFrames && took < 1.0 / 60)
+            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - took));
         if (seasonChanged) {
             ++seasonChanges;
             heaviestSeason = std::max(heaviestSeason, took);
@@ -300,7 +310,7 @@ int main(int argc, char** argv) {
         wasPlaying = playing;
         if (play) highestLevel = std::max(highestLevel, play->getSpawnHandler()->getLevel());
         const int season = play ? play->getSeason() : -1;
-        if (took > heaviest) {
+        if (!launch && took > heaviest) {
             heaviest = took;
             heaviestFrame = frame;
             const std::string shown = topLayer();  // what the frame put up
@@ -331,6 +341,7 @@ int main(int argc, char** argv) {
                 times.percentile(99) * 1e6, times.worst() * 1e6);
     std::printf("heaviest frame: %.1f us at frame %ld (%s); frames over 16.7 ms: %ld\n", heaviest * 1e6,
                 heaviestFrame, heaviestWhat.c_str(), slowFrames);
+    std::printf("launch frame (start-up, not counted above): %.1f us\n", launchFrame * 1e6);
     if (seasonsEvery > 0)
         std::printf("season changes: %ld, the heaviest of their frames %.1f us\n", seasonChanges, heaviestSeason * 1e6);
     std::printf("quiet frames (made no engine object): %ld, %ld of them allocated, %llu allocations in all\n",

@@ -1,9 +1,13 @@
 // The game in a browser page. The store's folder is read back from the browser's storage
 // first; then the game launches and the browser's frame callback runs it.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "apps/driver/DumpRegistry.h"
 #include "apps/driver/SceneName.h"
@@ -16,7 +20,6 @@
 #include "engine/core/View.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
-#include "engine/platform/PreferredLocales.h"
 #include "engine/platform/WebPlatform.h"
 #include "game/app/Language.h"
 #include "game/app/Product.h"
@@ -52,18 +55,119 @@ void buttons(const engine::Node* node, twinstalks::JsonWriter& w) {
     }
 }
 
+// The browser's preferred languages, most preferred first, one per line. (SDL's own locale
+// support is left out of the web build of SDL, so it would answer none.)
+EM_JS(char*, browserLanguagesText, (), {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    return stringToNewUTF8(Array.prototype.join.call(list, '\n'));
+});
+
+std::vector<std::string> browserLanguages() {
+    std::vector<std::string> list;
+    char* text = browserLanguagesText();
+    std::string line;
+    for (const char* c = text; c && *c; ++c) {
+        if (*c == '\n') {
+            if (!line.empty()) list.push_back(line);
+            line.clear();
+        } else {
+            line += *c;
+        }
+    }
+    if (!line.empty()) list.push_back(line);
+    free(text);
+    return list;
+}
+
+// ---- the language sheets ----
+// Each language's lettering sheet is a download of its own (lang/<set>/ beside the page),
+// fetched before the launch for the language the game will start in and later for a language
+// the player switches to; the other languages' sheets never download. A sheet that cannot be
+// fetched leaves the English pictures, as a missing sheet does on every port.
+
+// Fetches lang/<set>/lang_<code>.plist and .png into the asset folder, then calls
+// twinstalks_web_language_fetched (also when the fetch failed).
+EM_JS(void, fetchLanguageSheet, (const char* codeText, const char* folderText), {
+    var code = UTF8ToString(codeText), folder = UTF8ToString(folderText);
+    var set = Module['twinstalksArtSet'] || '1x';
+    var into = set === '1x' ? folder : folder + '/' + set;
+    var names = ['lang_' + code + '.plist', 'lang_' + code + '.png'];
+    Promise.all(names.map(function(name) {
+      return fetch('lang/' + set + '/' + name).then(function(answer) {
+        if (!answer.ok) throw new Error(name + ': ' + answer.status);
+        return answer.arrayBuffer();
+      });
+    })).then(function(files) {
+      FS.mkdirTree(into);
+      // The picture first: the game adds a sheet when its plist is there.
+      FS.writeFile(into + '/' + names[1], new Uint8Array(files[1]));
+      FS.writeFile(into + '/' + names[0], new Uint8Array(files[0]));
+    }).catch(function(error) {
+      console.warn('twinstalks: the lettering of ' + code + ' could not be fetched: ' + error.message);
+    }).then(function() { _twinstalks_web_language_fetched(); });
+});
+
+std::function<void()>& languageFetched() {
+    static std::function<void()> then;
+    return then;
+}
+
+// The language the game will start in, by Language::start's rules (there is no --lang here).
+std::string startingLanguage() {
+    std::string chosen = Language::getInstance()->getStoredChoice();
+    for (const std::string& locale : browserLanguages()) {
+        if (!chosen.empty()) break;
+        chosen = Language::match(locale);
+    }
+    return chosen.empty() ? Language::ENGLISH : chosen;
+}
+
+bool hasLanguageSheet(const std::string& code) {
+    return code == Language::ENGLISH || engine::FileUtils::getInstance()->isFileExist("lang_" + code + ".plist");
+}
+
+// Calls `then` once the sheet of `code` is in the asset folder (or could not be had).
+void withLanguageSheet(const std::string& code, std::function<void()> then) {
+    if (hasLanguageSheet(code) || languageFetched()) {
+        then();
+        return;
+    }
+    languageFetched() = std::move(then);
+    fetchLanguageSheet(code.c_str(), ASSET_FOLDER);
+}
+
+// A language the player switched to in the options gets its sheet, and takes it as it comes.
+void watchLanguage(void*) {
+    static std::string known;
+    if (languageFetched()) return;  // a fetch under way: looked at again after it
+    Language* language = Language::getInstance();
+    if (language->getCode() == known) return;
+    known = language->getCode();
+    if (hasLanguageSheet(known)) return;
+    const std::string code = known;
+    withLanguageSheet(code, [code] {
+        Language* now = Language::getInstance();
+        if (now->getCode() == code && hasLanguageSheet(code)) now->use(code);
+    });
+}
+
 twinstalks::DumpRegistry& dumps() {
     static twinstalks::DumpRegistry registry;
     return registry;
 }
 
+void startGame();
+
 void launch() {
     engine::Store::setFileKind(Product::STORE_KIND);
     engine::Store::getInstance()->open(STORE_FOLDER);
-    // The browser's languages (SDL reads navigator.languages).
-    Language::getInstance()->setSystemLocales(engine::PreferredLocales::get());
+    Language::getInstance()->setSystemLocales(browserLanguages());
     engine::Random::seed(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
     engine::FileUtils::getInstance()->setSearchPaths({ASSET_FOLDER});
+    withLanguageSheet(startingLanguage(), startGame);
+}
+
+void startGame() {
     installDesktopHost();
     // Rate and Like open their pages in a new tab, not through a desktop program.
     UrlOpener::setLauncher([](const std::vector<std::string>& argv) {
@@ -74,8 +178,11 @@ void launch() {
     std::string error;
     engine::WebPlatform::Options options;
     options.defaultTitle = Product::TITLE;
-    if (!engine::WebPlatform::getInstance()->run(app, options, &error))
+    if (!engine::WebPlatform::getInstance()->run(app, options, &error)) {
         EM_ASM({ console.error('twinstalks: ' + UTF8ToString($0)); }, error.c_str());
+        return;
+    }
+    emscripten_set_interval(watchLanguage, 250, nullptr);
 }
 
 }  // namespace
@@ -83,6 +190,12 @@ void launch() {
 extern "C" {
 // The game's state as one JSON object (the automation driver's dump, plus the scene and the
 // page's own counters), for the page's tests.
+EMSCRIPTEN_KEEPALIVE void twinstalks_web_language_fetched() {
+    auto then = std::move(languageFetched());
+    languageFetched() = nullptr;
+    if (then) then();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* twinstalks_web_dump() {
     static std::string line;
     line = dumps().dump();
@@ -115,6 +228,21 @@ int main() {
         w.beginArray();
         if (const engine::Scene* scene = Stage::getInstance()->getRunningScene()) buttons(scene, w);
         w.endArray();
+    });
+    dumps().add("artSet", [](twinstalks::JsonWriter& w) {
+        w.value(engine::FileUtils::getInstance()->getScaleSet() == 1 ? std::string("1x") : std::string("2x"));
+    });
+    dumps().add("language", [](twinstalks::JsonWriter& w) { w.value(Language::getInstance()->getCode()); });
+    dumps().add("loading", [](twinstalks::JsonWriter& w) {
+        engine::WebPlatform* web = engine::WebPlatform::getInstance();
+        w.beginObject();
+        w.key("loadedAhead");
+        w.value(web->isLoadedAhead());
+        w.key("frameDecodes");
+        w.value(static_cast<long long>(web->getFrameDecodeCount()));
+        w.key("effectsWaiting");
+        w.value(static_cast<long long>(web->getEffectsWaiting()));
+        w.endObject();
     });
     dumps().add("animating", [](twinstalks::JsonWriter& w) { w.value(Stage::getInstance()->isAnimating()); });
     engine::WebPlatform::mountPersistentFolder(STORE_FOLDER, launch);

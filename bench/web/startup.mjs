@@ -6,7 +6,10 @@
 // Start-up is the time from the start of navigation to the first drawn frame (the page's
 // Module.firstFrameAt), in headless chromium with a phone's viewport, each load in a fresh
 // profile; the pages are loaded in turns so that a busy machine slows both alike. Sizes are
-// the files as served and gzip-compressed (level 9), as a web server would send them.
+// what a load actually fetched (the page picks one art set and one language's lettering),
+// each file as served and gzip-compressed (level 9), as a web server would send it: for the
+// phone (720 px across, the 2x art), for the phone in German (its lettering sheet too) and for
+// a small desktop window (800x600 at one pixel per CSS pixel, the 1x art).
 import { createReadStream, readdirSync, readFileSync, statSync } from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -22,6 +25,7 @@ const puppeteer = require('puppeteer-core');
 const runsAt = process.argv.indexOf('--runs');
 const RUNS = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 9;
 const PHONE = { width: 360, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const WINDOW = { width: 800, height: 600, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 const pages = { game: path.join(root, 'build-web', 'site'), minimal: path.join(root, 'build-web', 'minimal') };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
@@ -32,8 +36,9 @@ for (const [name, folder] of Object.entries(pages)) {
   }
 }
 
-function sizes(folder) {
-  const rows = readdirSync(folder).map((file) => {
+// The files a load fetched, by path below the page's folder, with their sizes.
+function sizes(folder, files) {
+  const rows = [...new Set(files)].sort().map((file) => {
     const bytes = readFileSync(path.join(folder, file));
     return { file, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
   });
@@ -66,15 +71,30 @@ const browser = await puppeteer.launch({
 const servers = {};
 for (const [name, folder] of Object.entries(pages)) servers[name] = await serve(folder);
 
-async function firstFrame(name) {
+// Loads a page in a fresh profile; its first drawn frame's time and the files it fetched.
+async function load(name, viewport = PHONE, languages = 'en-US') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await page.evaluateOnNewDocument((list) => {
+    Object.defineProperty(navigator, 'languages', { get: () => list.split(',') });
+  }, languages);
+  const files = ['index.html'];
+  page.on('requestfinished', (request) => {
+    const file = decodeURIComponent(new URL(request.url()).pathname).replace(/^\/+/, '');
+    if (file) files.push(file);
+  });
   await page.goto(`http://127.0.0.1:${servers[name].address().port}/`);
   await page.waitForFunction(() => window.Module && window.Module.firstFrameAt, { timeout: 60000, polling: 10 });
   const at = await page.evaluate(() => window.Module.firstFrameAt);
+  // Fetches the game makes after its first frame (a language's lettering) count too.
+  await new Promise((resolve) => setTimeout(resolve, 300));
   await context.close();
-  return at;
+  return { at, files };
+}
+
+async function firstFrame(name) {
+  return (await load(name)).at;
 }
 
 const times = { game: [], minimal: [] };
@@ -82,15 +102,22 @@ await firstFrame('game');  // warms the browser itself, not the pages: each load
 for (let run = 0; run < RUNS; ++run) {
   for (const name of run % 2 ? ['minimal', 'game'] : ['game', 'minimal']) times[name].push(await firstFrame(name));
 }
+const loads = {
+  'game page, phone 360x800 CSS px at 2 (2x art)': ['game', await load('game', PHONE)],
+  'game page, phone in German (2x art, German lettering)': ['game', await load('game', PHONE, 'de-DE,de')],
+  'game page, desktop window 800x600 at 1 (1x art)': ['game', await load('game', WINDOW)],
+  'minimal page, phone': ['minimal', await load('minimal', PHONE)],
+};
 await browser.close();
 for (const server of Object.values(servers)) server.close();
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
-for (const [name, folder] of Object.entries(pages)) {
-  const s = sizes(folder);
-  console.log(`${name} page (${path.relative(root, folder)}):`);
-  for (const r of s.rows) console.log(`  ${r.file.padEnd(18)} ${kb(r.raw).padStart(12)}  gzip ${kb(r.gzip).padStart(12)}`);
-  console.log(`  ${'total'.padEnd(18)} ${kb(s.raw).padStart(12)}  gzip ${kb(s.gzip).padStart(12)}`);
+for (const [title, [name, { files }]] of Object.entries(loads)) {
+  const s = sizes(pages[name], files);
+  console.log(`${title}, downloaded from ${path.relative(root, pages[name])}:`);
+  for (const r of s.rows) console.log(`  ${r.file.padEnd(24)} ${kb(r.raw).padStart(12)}  gzip ${kb(r.gzip).padStart(12)}`);
+  console.log(`  ${'total'.padEnd(24)} ${kb(s.raw).padStart(12)}  gzip ${kb(s.gzip).padStart(12)}` +
+    `  (${(s.gzip / 1e6).toFixed(2)} MB)`);
 }
 const game = median(times.game), minimal = median(times.minimal);
 console.log(`first frame, median of ${RUNS}: game ${game.toFixed(0)} ms, minimal ${minimal.toFixed(0)} ms, ratio ${(game / minimal).toFixed(2)}`);

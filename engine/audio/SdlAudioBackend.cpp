@@ -72,6 +72,11 @@ Mix_Music* SdlAudioBackend::musicFor(const std::string& path) {
 Mix_Chunk* SdlAudioBackend::effectFor(const std::string& path) {
     auto found = _effects.find(path);
     if (found != _effects.end()) return found->second;
+    // Asked for before its deferred turn: decoded now, and not again later.
+    if (!_deferred.empty()) {
+        auto waiting = std::find(_deferred.begin(), _deferred.end(), path);
+        if (waiting != _deferred.end()) _deferred.erase(waiting);
+    }
     // The file is opened and closed here rather than by Mix_LoadWAV, which leaves the handle
     // open when the decoder rejects a file that is only a header.
     Mix_Chunk* chunk = nullptr;
@@ -110,7 +115,23 @@ void SdlAudioBackend::setMusicVolume(float volume) {
     Mix_VolumeMusic(mixerVolume(_musicVolume));
 }
 
-bool SdlAudioBackend::preloadEffect(const std::string& path) { return effectFor(path) != nullptr; }
+bool SdlAudioBackend::preloadEffect(const std::string& path) {
+    if (!_deferEffects || _effects.count(path)) return effectFor(path) != nullptr;
+    if (std::find(_deferred.begin(), _deferred.end(), path) == _deferred.end()) _deferred.push_back(path);
+    return true;
+}
+
+size_t SdlAudioBackend::loadDeferredEffects(double budgetSeconds) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!_deferred.empty()) {
+        const std::string path = std::move(_deferred.front());
+        _deferred.pop_front();
+        effectFor(path);
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond >= budgetSeconds) break;
+    }
+    return _deferred.size();
+}
 
 void SdlAudioBackend::playEffect(const std::string& path) {
     Mix_Chunk* chunk = effectFor(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,16 @@ public:
     float getEffectsVolume() const override { return _effectsVolume; }
     void stopAllEffects() override;
 
+    // Deferring: effects preloaded from now on are only noted, not decoded, so that a launch
+    // is not held up by decoding every effect (the web page shows its first frame sooner);
+    // loadDeferredEffects decodes them later, between frames. An effect played before its turn
+    // is decoded then, so it is never lost. Off by default: preloading decodes at once.
+    void setDeferEffectLoading(bool defer) { _deferEffects = defer; }
+    // Decodes noted effects in the order they were preloaded, at least one and then more
+    // while less than `budgetSeconds` have passed. Returns how many are still waiting.
+    size_t loadDeferredEffects(double budgetSeconds);
+    size_t getDeferredEffectCount() const { return _deferred.size(); }
+
     size_t getCachedEffectCount() const { return _effects.size(); }
     // Effects started so far (whether or not a channel was free); for tests.
     int getEffectsStarted() const { return _effectsStarted; }
@@ -49,6 +60,8 @@ private:
 
     std::map<std::string, _Mix_Music*> _music;  // a file that failed to load maps to none
     std::map<std::string, Mix_Chunk*> _effects;
+    std::deque<std::string> _deferred;  // preloaded while deferring, not decoded yet
+    bool _deferEffects = false;
     float _musicVolume = 1;
     float _effectsVolume = 1;
     int _effectsStarted = 0;

@@ -34,6 +34,9 @@ constexpr int FIRST_FINGER_TOUCH_ID = 2;
 // (virtual displays, some drivers); after this many in a row the frame cap takes over.
 constexpr double VSYNC_SUSPICIOUS_FRACTION = 0.5;
 constexpr int VSYNC_SUSPICIOUS_FRAMES = 30;
+// The frames before a --screenshot-after shot are all drawn anew (more than one frame's
+// bounded catch-up of steps).
+constexpr int SCREENSHOT_FRESH_STEPS = 10;
 
 }  // namespace
 
@@ -166,6 +169,11 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         while (SDL_PollEvent(&event)) handleEvent(event);
         if (_quit) break;
 
+        // The screenshot is of a frame drawn for it: a still picture kept from earlier may
+        // have been read back while the window was still changing size (fullscreen, under a
+        // loaded machine), and frames since then drew nothing new.
+        if (options.screenshotAfterFrames >= 0 && _frames + SCREENSHOT_FRESH_STEPS >= options.screenshotAfterFrames)
+            stage->invalidatePicture();
         const double frameStart = clock.now();
         const int steps = stage->runFrame(clock.lap());
         _frames += steps;

@@ -20,6 +20,8 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/DefaultFocusHandler.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -30,6 +32,8 @@ constexpr int SPACE_TOUCH_ID = 1;
 constexpr int FIRST_FINGER_TOUCH_ID = 2;
 // How often a changed persistent folder is written back to the browser's storage.
 constexpr double SYNC_EVERY_MILLISECONDS = 1000;
+// Time a title frame may spend decoding ahead (one picture or effect is always done).
+constexpr double LOAD_AHEAD_MILLISECONDS_PER_FRAME = 6;
 
 std::function<void()>& storageReady() {
     static std::function<void()> ready;
@@ -107,7 +111,11 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
     if (options.sound) {
         // The browser keeps the audio context suspended until the first tap or key; SDL resumes
         // it then, inside that gesture.
-        if (auto backend = SdlAudioBackend::create(nullptr)) Audio::getInstance()->setBackend(std::move(backend));
+        if (auto backend = SdlAudioBackend::create(nullptr)) {
+            // The effects the launch preloads decode after the first frame (loadAhead).
+            backend->setDeferEffectLoading(true);
+            Audio::getInstance()->setBackend(std::move(backend));
+        }
     }
 
     Stage* stage = Stage::getInstance();
@@ -168,10 +176,19 @@ void WebPlatform::frame(bool mustStep) {
     double elapsed = (now - _previousTime) / 1000.0;
     // Input reaches the game in a step; a frame that ends the page's callbacks must run one,
     // however soon after the last it comes.
-    if (mustStep) elapsed = std::max(elapsed, stage->getTimeToNextStep());
+    // So must the first: the title is drawn in the first callback, not one display frame later.
+    if (mustStep || !_firstDrawn) elapsed = std::max(elapsed, stage->getTimeToNextStep());
     stage->runFrame(elapsed);
     _previousTime = now;
-    if (++_frames == 1) webPlatformMark("first-frame");
+    ++_frames;
+    // A callback may pass without drawing (no step due yet): the page's start-up ends at the
+    // first frame actually drawn.
+    if (!_firstDrawn && stage->getDrawnFrames() > 0) {
+        _firstDrawn = true;
+        webPlatformMark("first-frame");
+    } else if (_firstDrawn && !_loadedAhead) {
+        loadAhead(LOAD_AHEAD_MILLISECONDS_PER_FRAME);
+    }
 
     if (now - _lastSync >= SYNC_EVERY_MILLISECONDS) {
         _lastSync = now;
@@ -191,6 +208,31 @@ int WebPlatform::visibilityCallback(int, const void* event, void* platform) {
         syncPersistentFolder();
     }
     return 0;
+}
+
+long WebPlatform::getFrameDecodeCount() const { return _renderer ? _renderer->getFrameDecodeCount() : 0; }
+
+size_t WebPlatform::getEffectsWaiting() const {
+    auto* sound = dynamic_cast<SdlAudioBackend*>(Audio::getInstance()->getBackend());
+    return sound ? sound->getDeferredEffectCount() : 0;
+}
+
+void WebPlatform::loadAhead(double budgetMilliseconds) {
+    const double start = emscripten_get_now();
+    auto spent = [&] { return emscripten_get_now() - start >= budgetMilliseconds; };
+    TextureCache* cache = TextureCache::getInstance();
+    for (const std::string& path : cache->getPaths()) {
+        Texture* texture = cache->getTextureForKey(path);
+        if (!texture || texture->getBackendHandle()) continue;
+        _renderer->prepareTexture(texture);
+        if (spent()) return;
+    }
+    if (auto* sound = dynamic_cast<SdlAudioBackend*>(Audio::getInstance()->getBackend())) {
+        const double left = budgetMilliseconds - (emscripten_get_now() - start);
+        if (sound->loadDeferredEffects(std::max(0.0, left) / 1000.0) > 0) return;
+    }
+    _loadedAhead = true;
+    webPlatformMark("loaded-ahead");
 }
 
 // ---- the canvas -------------------------------------------------------------------------------
@@ -246,6 +288,11 @@ void WebPlatform::setFocused(bool focused) {
 
 void WebPlatform::handleEvent(const SDL_Event& event) {
     Stage* stage = Stage::getInstance();
+    // A tap may start a run: whatever is still to be decoded is decoded now, on the title,
+    // rather than at its first use in play.
+    const bool pressed = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN ||
+                         (event.type == SDL_KEYDOWN && !event.key.repeat);
+    if (pressed && !_loadedAhead) loadAhead(INFINITY);
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;

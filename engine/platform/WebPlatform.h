@@ -24,6 +24,12 @@ class SdlRenderer;
 // background; sound starts with the first tap (browsers keep audio off until a gesture); the
 // store's folder lives in the browser's persistent storage (IndexedDB) and survives a reload.
 //
+// Start-up: the page draws its first frame with only what that frame shows loaded (pictures
+// load at their first draw); the sound effects and the pictures the application registered
+// but did not draw yet (a run's backdrops, its dialogs) are decoded after it, a little each
+// frame while the title shows, and all at once at the first tap or key, so that none is left
+// to decode in a frame of play. There are no threads to decode on, as the desktop does.
+//
 // Not supported: several canvases, pages that change the canvas size themselves, threads.
 class WebPlatform {
 public:
@@ -53,6 +59,11 @@ public:
     // running). False, with `error`, when the canvas or the renderer cannot be had.
     bool run(Application& app, const Options& options, std::string* error = nullptr);
     long getFrameCount() const { return _frames; }
+    // Whether everything the launch left for after the first frame has been loaded.
+    bool isLoadedAhead() const { return _loadedAhead; }
+    // Pictures the renderer decoded itself at their first draw, and effects still to decode.
+    long getFrameDecodeCount() const;
+    size_t getEffectsWaiting() const;
     bool isAudioStarted() const { return _audioStarted; }
 
 private:
@@ -66,7 +77,9 @@ private:
     Vec2 canvasToDesign(float x, float y) const;
     int touchIdFor(long long fingerId);
     void setFocused(bool focused);
-    void startAudioOnGesture();
+    // Decodes what the launch left for later (effects, pictures not drawn yet): at least one,
+    // then more while less than `budgetMilliseconds` have passed.
+    void loadAhead(double budgetMilliseconds);
 
     Options _options;
     SDL_Window* _window = nullptr;
@@ -78,6 +91,8 @@ private:
     bool _mouseDown = false;
     bool _focused = true;
     bool _audioStarted = false;
+    bool _firstDrawn = false;
+    bool _loadedAhead = false;
     long _frames = 0;
 };
 

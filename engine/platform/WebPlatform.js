@@ -5,8 +5,8 @@ mergeInto(LibraryManager.library, {
     store: null,
   },
   // SDL's audio calls these helpers of emscripten's runtime from its inline JavaScript, which
-  // the linker cannot see.
-  $webPlatform__deps: ['$autoResumeAudioContext', '$dynCall'],
+  // the linker cannot see; the page's main.cpp hands strings to C with stringToNewUTF8.
+  $webPlatform__deps: ['$autoResumeAudioContext', '$dynCall', '$stringToNewUTF8'],
 
   // Mounts `folder` on IndexedDB and reads what a previous visit left; then calls back into C.
   webPlatformMount__deps: ['$webPlatform', '$FS', '$IDBFS'],

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/AtomicFile.h"
@@ -49,6 +50,23 @@ bool blitWouldMisplaceTexture(const SDL_Vertex* v) {
     if (rowsAcross)
         return !(t(0).y == t(1).y && t(2).y == t(3).y && t(0).x == t(2).x && t(1).x == t(3).x);
     return !(t(0).x == t(1).x && t(2).x == t(3).x && t(0).y == t(2).y && t(1).y == t(3).y);
+}
+
+// Whether the four corners (0 bl, 1 br, 2 tl, 3 tr) lie on a rectangle parallel to the
+// screen's edges, rows across.
+bool isUprightRectangle(const SDL_Vertex* v) {
+    auto p = [&](int i) { return v[i].position; };
+    return p(0).y == p(1).y && p(2).y == p(3).y && p(0).x == p(2).x && p(1).x == p(3).x;
+}
+
+// Whether the element of `v` at each corner is the same.
+bool sameColour(const SDL_Vertex* v) {
+    for (int i = 1; i < 4; ++i) {
+        if (v[i].color.r != v[0].color.r || v[i].color.g != v[0].color.g ||
+            v[i].color.b != v[0].color.b || v[i].color.a != v[0].color.a)
+            return false;
+    }
+    return true;
 }
 
 // Whether every pixel of the image is fully opaque (checked in a 32-bit copy, so that colour
@@ -382,6 +400,18 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
         }
     }
 
+    // SDL's software renderer fills triangles pixel by pixel at several times the cost of a
+    // turned copy of the same rectangle: spinning fragments and leaping sprites go that way.
+    if (_software && sdl && !isUprightRectangle(corners)) {
+        // Measured before the corners were made whole: a small turned quad is no rectangle after.
+        SDL_Vertex exact[4];
+        for (int i = 0; i < 4; ++i) {
+            const QuadVertex& c = quad.corners[i];
+            exact[i] = SDL_Vertex{{left + c.x * scale, high - c.y * scale}, {c.r, c.g, c.b, c.a}, {c.u, c.v}};
+        }
+        if (drawTurnedCopy(sdl, exact, blend)) return;
+    }
+
     const int base = static_cast<int>(_vertices.size());
     // The software renderer's rectangle shortcut also fills solid rectangles with alpha
     // blending whatever the blend mode asked for.
@@ -394,6 +424,55 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
     _vertices.insert(_vertices.end(), corners, corners + 4);
     const int pattern[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
     _indices.insert(_indices.end(), pattern, pattern + 6);
+}
+
+bool SdlRenderer::drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* v, BlendMode blend) {
+    auto t = [&](int i) { return v[i].tex_coord; };
+    // The frame upright in its texture: u along the bottom edge, v along the left one.
+    if (!(t(0).y == t(1).y && t(2).y == t(3).y && t(0).x == t(2).x && t(1).x == t(3).x)) return false;
+    if (!sameColour(v)) return false;
+    const float ax = v[1].position.x - v[0].position.x, ay = v[1].position.y - v[0].position.y;
+    const float bx = v[2].position.x - v[0].position.x, by = v[2].position.y - v[0].position.y;
+    const float wide = std::sqrt(ax * ax + ay * ay), high = std::sqrt(bx * bx + by * by);
+    if (!(wide >= 0.5f) || !(high >= 0.5f) || wide > 1.0e6f || high > 1.0e6f) return false;
+    // A rectangle: the two edges at a right angle, the far corner where they meet.
+    if (std::fabs(ax * bx + ay * by) > 1.0e-3f * wide * high) return false;
+    const float cx = v[0].position.x + ax + bx, cy = v[0].position.y + ay + by;
+    if (std::fabs(cx - v[3].position.x) > 0.01f * (wide + high) ||
+        std::fabs(cy - v[3].position.y) > 0.01f * (wide + high))
+        return false;
+    int textureWide = 0, textureHigh = 0;
+    if (SDL_QueryTexture(sdl, nullptr, nullptr, &textureWide, &textureHigh) != 0) return false;
+    const float u0 = std::min(t(0).x, t(1).x), u1 = std::max(t(0).x, t(1).x);
+    const float v0 = std::min(t(0).y, t(2).y), v1 = std::max(t(0).y, t(2).y);
+    const SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(textureWide))),
+                          static_cast<int>(std::lround(v0 * static_cast<float>(textureHigh))),
+                          static_cast<int>(std::lround((u1 - u0) * static_cast<float>(textureWide))),
+                          static_cast<int>(std::lround((v1 - v0) * static_cast<float>(textureHigh)))};
+    if (source.w <= 0 || source.h <= 0) return false;
+
+    // Unturned, the bottom edge runs right and the left edge up (towards smaller y on the
+    // screen): the cross product of the two is then negative. Positive, the picture is mirrored
+    // top to bottom; texture coordinates running backwards mirror it too.
+    int flip = SDL_FLIP_NONE;
+    const bool mirroredOnScreen = ax * by - ay * bx > 0;
+    const bool rowsBackwards = t(2).y > t(0).y;
+    if (mirroredOnScreen != rowsBackwards) flip |= SDL_FLIP_VERTICAL;
+    if (t(0).x > t(1).x) flip |= SDL_FLIP_HORIZONTAL;
+    const double angle = std::atan2(static_cast<double>(ay), static_cast<double>(ax)) * 180.0 / M_PI;
+    const float middleX = (v[0].position.x + v[3].position.x) / 2, middleY = (v[0].position.y + v[3].position.y) / 2;
+    const SDL_FRect target{middleX - wide / 2, middleY - high / 2, wide, high};
+
+    flush();
+    // Blended even when the frame is opaque: the turned copy's corners are transparent.
+    SDL_SetTextureBlendMode(sdl, sdlBlend(blend));
+    SDL_SetTextureColorMod(sdl, v[0].color.r, v[0].color.g, v[0].color.b);
+    SDL_SetTextureAlphaMod(sdl, v[0].color.a);
+    SDL_RenderCopyExF(_renderer, sdl, &source, &target, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdl, 255);
+    ++_drawCalls;
+    return true;
 }
 
 void SdlRenderer::flush() {

@@ -82,6 +82,9 @@ private:
     void forget(TextureEntry* entry);
     void useScreenMapping();
     void flush();
+    // A textured quad turned on the screen, drawn as one turned copy of its frame; false when
+    // the quad is not a plain turned rectangle of an upright frame (then it goes as triangles).
+    bool drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* corners, BlendMode blend);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;     // off-screen target, owned

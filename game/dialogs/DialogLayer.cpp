@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "engine/core/Stage.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Language.h"
 #include "game/app/HomeScene.h"
@@ -26,8 +29,67 @@ void DialogLayer::visit(Renderer& renderer, const AffineTransform& parentTransfo
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
         children[i]->visit(renderer, transform, parentOpacity);
     }
-    draw(renderer, transform, parentOpacity * (getOpacity() / 255.0f));
-    for (; i < children.size(); ++i) children[i]->visit(renderer, transform, parentOpacity);
+    if (!fillBaked) draw(renderer, transform, parentOpacity * (getOpacity() / 255.0f));
+    // The baked parts lead the children in the order they were drawn into the picture.
+    size_t skip = 0;
+    for (; i < children.size(); ++i) {
+        if (skip < baked.size() && children[i].get() == baked[skip]) {
+            ++skip;
+            continue;
+        }
+        children[i]->visit(renderer, transform, parentOpacity);
+    }
+}
+
+RenderTexture* DialogLayer::stillPicture() const {
+    for (const auto& child : getChildren()) {
+        if (child->getLocalZOrder() >= 0) break;
+        if (auto* texture = dynamic_cast<RenderTexture*>(child.get())) return texture;
+    }
+    return nullptr;
+}
+
+bool DialogLayer::isStill(Node* node) {
+    if (dynamic_cast<Menu*>(node) || dynamic_cast<MenuItem*>(node)) return false;
+    if (node->getNumberOfRunningActions() > 0) return false;
+    for (const auto& child : node->getChildren())
+        if (!isStill(child.get())) return false;
+    return true;
+}
+
+void DialogLayer::captureAgain(Node* node) {
+    const bool wasBaked = fillBaked;
+    fillBaked = false;
+    baked.clear();
+    capture(stillPicture(), node);
+    if (wasBaked) bakeStillParts();
+}
+
+void DialogLayer::bakeStillParts() {
+    if (fillBaked) return;  // the picture holds the fill already
+    RenderTexture* picture = stillPicture();
+    // Only over a picture of what lies below: baked into a blank one, the fill would hide it.
+    if (!picture || picture->getRenderCount() == 0 || !isVisible()) return;
+    sortAllChildren();
+    std::vector<Node*> parts;
+    for (const auto& child : getChildren()) {
+        if (child->getLocalZOrder() < 0) continue;
+        if (!isStill(child.get())) break;
+        parts.push_back(child.get());
+    }
+    const int before = picture->getRenderCount();
+    const AffineTransform transform = getNodeToWorldTransform();
+    picture->begin();
+    if (Renderer* renderer = Stage::getInstance()->getRenderer()) {
+        if (renderer->isDrawing()) {
+            draw(*renderer, transform, getOpacity() / 255.0f);
+            for (Node* part : parts) part->visit(*renderer, transform, 1.0f);
+        }
+    }
+    picture->end();
+    if (picture->getRenderCount() == before) return;  // nothing drew: all stays live
+    fillBaked = true;
+    baked = std::move(parts);
 }
 
 RenderTexture* DialogLayer::createCapture(Node* dialog, Node* parent) {
@@ -61,8 +123,9 @@ void DialogLayer::capture(RenderTexture* texture, Node* node) {
     std::vector<Node*> closeButtons;
     findCloseButtons(node, closeButtons);
     for (Node* button : closeButtons) button->setVisible(false);
-    // A fresh target holds no defined pixels, so clear it rather than draw over it.
-    texture->beginWithClear(0, 0, 0, 0);
+    // Opaque black below, as on the screen: the picture is then opaque and copied, not
+    // blended, and translucent parts of the scene show as they did on the screen.
+    texture->beginWithClear(0, 0, 0, 255);
     node->visit();
     texture->end();
     for (Node* button : closeButtons) button->setVisible(true);

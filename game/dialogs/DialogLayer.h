@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
@@ -13,6 +14,12 @@
 // picture under the fill and make the board and buttons see-through, so the dialog hands its
 // children the opacity it was given itself. Also what every dialog shares: the still picture,
 // the button click and the black numbers.
+//
+// A dialog does not change once it is made, but for its menus: so the fill and the parts drawn
+// before the first menu are drawn into the still picture once (see bakeStillParts), and each
+// frame copies that one opaque picture instead of blending the fill and the board over the
+// whole screen again. On a 1080-wide phone with the software renderer that is most of a
+// dialog frame's cost.
 class DialogLayer : public engine::ColorLayer {
 public:
     static constexpr const char* FONT = "pandafont.fnt";
@@ -27,8 +34,18 @@ public:
     // A screen-sized texture centred on the visible area, added under `dialog` (z -1); `parent`,
     // when given, is drawn into it once.
     static engine::RenderTexture* createCapture(engine::Node* dialog, engine::Node* parent);
-    // Draws `node` into `texture` once.
+    // Draws `node` into `texture` once, over opaque black (what the screen shows where the
+    // scene leaves it empty), so that the picture is opaque and is copied when drawn.
     static void capture(engine::RenderTexture* texture, engine::Node* node);
+    // Draws the fill and the still parts (the children drawn before the first one that holds a
+    // menu or runs an action) into the still picture, which must already show what lies
+    // below; from then on they are not drawn again. Once per capture: a second call bakes
+    // nothing more. Nothing is baked where nothing draws (all is then drawn live).
+    void bakeStillParts();
+    // Captures `node` again into the still picture, baking the still parts anew if they were.
+    void captureAgain(engine::Node* node);
+    // The children drawn into the still picture, in drawing order (empty: none).
+    const std::vector<engine::Node*>& getBakedParts() const { return baked; }
     static void click();
     // A black "%d" label in the dialogs' font.
     static engine::Label* createNumber(int value, float scale);
@@ -53,6 +70,7 @@ public:
             layer->release();
             return scene;
         }
+        layer->bakeStillParts();
         layer->autorelease();
         scene->addChild(layer);
         return scene;
@@ -62,4 +80,12 @@ protected:
     DialogLayer() = default;
     // Full screen, black at `dim`.
     bool initDialog(uint8_t dim);
+
+private:
+    // Nothing in `node` or under it reacts to input or moves.
+    static bool isStill(engine::Node* node);
+    engine::RenderTexture* stillPicture() const;
+
+    bool fillBaked = false;
+    std::vector<engine::Node*> baked;  // not owned: children of this layer
 };

@@ -68,7 +68,7 @@ bool PauseScene::init(Node* parent) {
     return true;
 }
 
-void PauseScene::capture(Node* node) { DialogLayer::capture(captureTexture, node); }
+void PauseScene::capture(Node* node) { captureAgain(node); }
 
 void PauseScene::addMission() {
     GameData* data = GameData::getInstance();

@@ -5,6 +5,7 @@
 #include "engine/core/AffineTransform.h"
 #include "engine/render/Renderer.h"
 #include "game/app/HomeScene.h"
+#include "engine/core/RefPtr.h"
 #include "game/dialogs/CreditScene.h"
 #include "game/dialogs/GameOverScene.h"
 #include "game/dialogs/HelpScene.h"
@@ -16,29 +17,48 @@ using namespace engine;
 
 namespace {
 
-// Keeps the alpha and texture of every quad drawn on screen; render-target passes are ignored.
+// Keeps the alpha and texture of every quad drawn, on the screen and into render targets.
 class QuadRecorder : public Renderer {
 public:
     struct Drawn {
         bool textured;
         uint8_t alpha;
         Color3B color;
+        bool intoTarget;
+        Texture* texture;
     };
     std::vector<Drawn> quads;
+    int clears = 0;  // target passes that began with a clear
 
     void beginFrame(const Size&, const Color4B&) override {}
     void drawQuad(Texture* texture, const Quad& quad, BlendMode) override {
-        if (inTarget) return;
         const QuadVertex& v = quad.corners[0];
-        quads.push_back({texture != nullptr, v.a, Color3B{v.r, v.g, v.b}});
+        quads.push_back({texture != nullptr, v.a, Color3B{v.r, v.g, v.b}, inTarget, texture});
     }
     void endFrame() override {}
-    void beginTarget(Texture*, const Size&, bool, const Color4B&) override { inTarget = true; }
+    void beginTarget(Texture*, const Size&, bool clear, const Color4B&) override {
+        inTarget = true;
+        clears += clear ? 1 : 0;
+    }
     void endTarget() override { inTarget = false; }
     int getDrawCallCount() const override { return 0; }
     int getQuadCount() const override { return static_cast<int>(quads.size()); }
-    bool isDrawing() const override { return true; }
+    bool isDrawing() const override { return drawing; }
     bool saveScreenshot(const std::string&, std::string*) override { return false; }
+
+    std::vector<Drawn> onScreen() const {
+        std::vector<Drawn> shown;
+        for (const Drawn& quad : quads)
+            if (!quad.intoTarget) shown.push_back(quad);
+        return shown;
+    }
+    static int fills(const std::vector<Drawn>& drawn) {
+        int count = 0;
+        for (const Drawn& quad : drawn) count += quad.textured ? 0 : 1;
+        return count;
+    }
+
+    bool drawing = true;
 
 private:
     bool inTarget = false;
@@ -46,41 +66,118 @@ private:
 
 class DialogLayerTest : public DialogTest {};
 
-TEST_F(DialogLayerTest, OnlyTheBlackFillIsTranslucentTheStillPictureAndBoardAreOpaque) {
-    struct Case {
-        const char* name;
-        Scene* (*create)(Node*);
-        uint8_t dim;
-    };
-    const Case cases[] = {
-        {"pause", PauseScene::createScene, 100},      {"game over", GameOverScene::createScene, 100},
-        {"options", OptionScene::createScene, 170},   {"help", HelpScene::createScene, 170},
-        {"credits", CreditScene::createScene, 170},   {"records", HighscoreScene::createScene, 170},
-    };
+struct DialogCase {
+    const char* name;
+    Scene* (*create)(Node*);
+    uint8_t dim;
+};
+const DialogCase kDialogs[] = {
+    {"pause", PauseScene::createScene, 100},      {"game over", GameOverScene::createScene, 100},
+    {"options", OptionScene::createScene, 170},   {"help", HelpScene::createScene, 170},
+    {"credits", CreditScene::createScene, 170},   {"records", HighscoreScene::createScene, 170},
+};
+
+DialogLayer* layerOf(Scene* scene) {
+    for (const auto& child : scene->getChildren())
+        if (auto* layer = dynamic_cast<DialogLayer*>(child.get())) return layer;
+    return nullptr;
+}
+
+// Made over the title: the fill is drawn once, into the still picture, black at the dialog's
+// dim; everything textured is opaque; a frame then draws the still picture first and no fill.
+TEST_F(DialogLayerTest, OnlyTheBlackFillIsTranslucentAndItIsDrawnOnceIntoTheStillPicture) {
     QuadRecorder recorder;
     Stage::getInstance()->setRenderer(&recorder);
     show(HomeScene::createScene());
     Node* title = topLayer<HomeScene>();
-    for (const Case& c : cases) {
+    for (const DialogCase& c : kDialogs) {
         SCOPED_TRACE(c.name);
-        RefPtr<Scene> dialog(c.create(title));
         recorder.quads.clear();
+        RefPtr<Scene> dialog(c.create(title));
+        DialogLayer* layer = layerOf(dialog.get());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FALSE(layer->getBakedParts().empty());
         dialog->visit(recorder, AffineTransform::IDENTITY, 1);
-        int fills = 0;
-        int textured = 0;
+        int fills = 0, textured = 0;
         for (const auto& quad : recorder.quads) {
             if (quad.textured) {
                 ++textured;
                 EXPECT_EQ(quad.alpha, 255);
             } else {
                 ++fills;
+                EXPECT_TRUE(quad.intoTarget);
                 EXPECT_EQ(quad.alpha, c.dim);
                 EXPECT_EQ(quad.color, Color3B::BLACK);
             }
         }
         EXPECT_EQ(fills, 1);
-        EXPECT_GT(textured, 3);  // the still picture, the board and more
+        EXPECT_GT(textured, 3);  // the title, the still picture, the board and more
+        const auto shown = recorder.onScreen();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(QuadRecorder::fills(shown), 0);
+        EXPECT_TRUE(shown.front().textured);
     }
+}
+
+// The help page holds no menu: a frame of it is the still picture alone. The pause dialog's
+// buttons stay live (they change when pressed), drawn over the picture every frame.
+TEST_F(DialogLayerTest, AFrameDrawsThePictureAndOnlyWhatCanChange) {
+    QuadRecorder recorder;
+    Stage::getInstance()->setRenderer(&recorder);
+    show(HomeScene::createScene());
+    Node* title = topLayer<HomeScene>();
+
+    RefPtr<Scene> help(HelpScene::createScene(title));
+    recorder.quads.clear();
+    help->visit(recorder, AffineTransform::IDENTITY, 1);
+    EXPECT_EQ(recorder.onScreen().size(), 1u);
+
+    RefPtr<Scene> pause(PauseScene::createScene(title));
+    DialogLayer* layer = layerOf(pause.get());
+    ASSERT_NE(layer, nullptr);
+    for (Node* part : layer->getBakedParts()) EXPECT_EQ(findByName(part, "resume"), nullptr);
+    recorder.quads.clear();
+    pause->visit(recorder, AffineTransform::IDENTITY, 1);
+    EXPECT_GE(recorder.onScreen().size(), 4u);  // the picture and the three buttons at least
+}
+
+// A new capture (the pause dialog shows the run again after it changed) clears the picture and
+// bakes the fill once more: one fill per capture, never two over each other.
+TEST_F(DialogLayerTest, CapturingAgainBakesTheFillOncePerCapture) {
+    QuadRecorder recorder;
+    Stage::getInstance()->setRenderer(&recorder);
+    show(HomeScene::createScene());
+    Node* title = topLayer<HomeScene>();
+    RefPtr<Scene> scene(PauseScene::createScene(title));
+    auto* pause = dynamic_cast<PauseScene*>(layerOf(scene.get()));
+    ASSERT_NE(pause, nullptr);
+    const size_t baked = pause->getBakedParts().size();
+    ASSERT_GT(baked, 0u);
+    recorder.quads.clear();
+    pause->bakeStillParts();  // already baked: draws nothing more
+    EXPECT_TRUE(recorder.quads.empty());
+    recorder.clears = 0;
+    pause->capture(title);
+    EXPECT_EQ(recorder.clears, 1);
+    EXPECT_EQ(QuadRecorder::fills(recorder.quads), 1);
+    EXPECT_EQ(pause->getBakedParts().size(), baked);
+}
+
+// Where nothing draws (a headless run without pictures) nothing is baked: the dialog draws
+// its fill and every part itself, as it would without a still picture.
+TEST_F(DialogLayerTest, NothingIsBakedWhereNothingDraws) {
+    QuadRecorder recorder;
+    recorder.drawing = false;
+    Stage::getInstance()->setRenderer(&recorder);
+    show(HomeScene::createScene());
+    RefPtr<Scene> help(HelpScene::createScene(topLayer<HomeScene>()));
+    DialogLayer* layer = layerOf(help.get());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->getBakedParts().empty());
+    recorder.quads.clear();
+    help->visit(recorder, AffineTransform::IDENTITY, 1);
+    EXPECT_EQ(QuadRecorder::fills(recorder.quads), 1);
+    EXPECT_GT(recorder.quads.size(), 3u);
 }
 
 }  // namespace

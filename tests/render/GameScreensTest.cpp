@@ -499,3 +499,68 @@ TEST_F(GameScreensTest, EveryLanguageLettersHelpPauseAndStatistics) {
         }
     }
 }
+
+// The mission card in every language, from a real run: the bot plays seed 1 until the first
+// mission ("Kill 5 birds") is completed by its own kills, and the card drops in over the run.
+// The run does not depend on the language, so the screens differ only where the card's words are.
+TEST_F(GameScreensTest, EveryLanguageLettersTheMissionCompleteCard) {
+    // The card's plate (470 x 120) rests with its top-left corner 5 from the left edge and
+    // 130 below the top; its heading is 20 above the plate's middle, the mission 18 below.
+    constexpr float kCardTop = H - 130;
+    const Area card{5, kCardTop - 120, 475, kCardTop};
+    const Area heading{90, kCardTop - 60 + 4, 390, kCardTop - 60 + 36};
+    const Area mission{100, kCardTop - 60 - 32, 380, kCardTop - 60 - 6};
+    const std::string start = "frames 2\nautoplay 40 1\n";
+    constexpr int kStartFrames = 40, kStep = 5;
+
+    // Where the card comes to rest, from a run that does not draw.
+    const Session probe = play("banner-probe", start + repeat("autoplay 5\ndump\n", 800));
+    int settled = 0;
+    int step = 0;
+    for (const std::string& line : probe.dumps) {
+        if (jsonAt(line, {"scenes"}).empty()) continue;  // the bot's own report of each stretch
+        ++step;
+        if (jsonAt(line, {"unlockAchievementFlag", "shown"}) == "true" &&
+            jsonAt(line, {"unlockAchievementFlag", "y"}) == std::to_string(static_cast<int>(kCardTop))) {
+            settled = kStartFrames + kStep * step;
+            break;
+        }
+        ASSERT_EQ(jsonAt(line, {"run", "over"}), "false") << "the bot's run ended before the first mission";
+    }
+    ASSERT_GT(settled, 0) << "the bot completed no mission within " << kStartFrames + kStep * step << " frames";
+
+    std::map<std::string, Session> sessions;
+    for (const char* code : {"en", "de", "es", "fr", "it", "pt", "ru"}) {
+        SCOPED_TRACE(code);
+        const std::string script = start + "autoplay " + std::to_string(settled - kStartFrames + 15) +
+                                   "\nscreenshot " + code + "-banner.png\ndump\n";
+        Session s = play(std::string("banner-") + code, script, {}, std::string("--lang ") + code);
+        ASSERT_EQ(s.dumps.size(), 3u) << "two reports of the bot and a dump";
+        const std::string& dump = s.dump(2);
+        EXPECT_EQ(jsonAt(dump, {"language"}), code);
+        EXPECT_EQ(jsonAt(dump, {"scenes"}), R"(["GameScene"])");
+        // Completed through the game's own path: counted, stored and announced.
+        EXPECT_EQ(jsonAt(dump, {"myAchievement", "unlocked"}), "[0]");
+        EXPECT_EQ(jsonAt(dump, {"store", "key_achievement"}), "0");
+        EXPECT_NE(jsonAt(dump, {"sound", "lastEffects"}).find("mission_complete.mp3"), std::string::npos);
+        EXPECT_EQ(jsonAt(dump, {"unlockAchievementFlag"}),
+                  R"({"shown":true,"visible":true,"x":5,"y":)" + std::to_string(static_cast<int>(kCardTop)) +
+                      R"(,"opacity":255})");
+        const Shot& shot = s.shot(std::string(code) + "-banner.png");
+        EXPECT_GT(shot.share({card.left + 25, card.bottom + 15, card.left + 50, card.top - 15}, cream()), 0.4)
+            << "the card's cream left of its words";
+        EXPECT_GT(shot.share(heading, orange()), 0.06) << "the heading's letters";
+        EXPECT_GT(shot.share(mission, orange()), 0.3) << "the mission's wooden plaque";
+        sessions.emplace(code, std::move(s));
+    }
+    const Shot& english = sessions["en"].shot("en-banner.png");
+    for (const auto& [code, session] : sessions) {
+        if (code == "en") continue;
+        const Shot& own = session.shot(code + "-banner.png");
+        EXPECT_GT(own.difference(english, heading), 0.1) << code << ": the heading reads as in English";
+        EXPECT_GT(own.difference(english, mission), 0.1) << code << ": the mission reads as in English";
+        // Nothing but the card changes with the language.
+        EXPECT_EQ(own.difference(english, {0, 0, W, card.bottom - 3}), 0.0) << code << " below the card";
+        EXPECT_EQ(own.difference(english, {0, card.top + 3, W, H}), 0.0) << code << " above the card";
+    }
+}

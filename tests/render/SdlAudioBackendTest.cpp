@@ -98,6 +98,30 @@ TEST_F(SdlAudioBackendTest, EffectsLoadOnceAndPlay) {
     backend->stopAllEffects();
 }
 
+TEST_F(SdlAudioBackendTest, DeferredEffectsDecodeLaterOrWhenPlayedFirst) {
+    backend->setDeferEffectLoading(true);
+    const std::string missing = (folder / "missing.mp3").string();
+    for (const std::string& file : {shortTone, longTone, missing, shortTone}) backend->preloadEffect(file);
+    EXPECT_EQ(backend->getCachedEffectCount(), 0u) << "a deferred preload decoded at once";
+    EXPECT_EQ(backend->getDeferredEffectCount(), 3u) << "a file preloaded twice is noted once";
+
+    // Played before its turn: decoded and heard now, and not decoded again later.
+    backend->playEffect(longTone);
+    EXPECT_EQ(backend->getEffectsStarted(), 1);
+    EXPECT_EQ(backend->getCachedEffectCount(), 1u);
+    EXPECT_EQ(backend->getDeferredEffectCount(), 2u);
+
+    // No time to spare still decodes one per call; a missing file is given up quietly.
+    EXPECT_EQ(backend->loadDeferredEffects(0), 1u);
+    EXPECT_EQ(backend->getCachedEffectCount(), 2u);
+    EXPECT_EQ(backend->loadDeferredEffects(10), 0u);
+    backend->playEffect(shortTone);
+    backend->playEffect(missing);
+    EXPECT_EQ(backend->getEffectsStarted(), 2);
+    EXPECT_EQ(backend->getCachedEffectCount(), 3u) << "played from the cache, the missing file remembered";
+    backend->stopAllEffects();
+}
+
 TEST_F(SdlAudioBackendTest, MissingOrDamagedFilesAreIgnored) {
     const std::string damaged = (folder / "damaged.mp3").string();
     std::ofstream(damaged) << "not an mp3 at all";

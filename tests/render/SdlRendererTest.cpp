@@ -1,5 +1,6 @@
 // The SDL renderer on its own: where design units land, how quads are batched, render
 // targets, and texture pixels that belong to one renderer.
+#include <cmath>
 #include <filesystem>
 
 #include "RenderFixture.h"
@@ -40,9 +41,70 @@ std::string writeSolidPng(const std::string& name, Uint8 r, Uint8 g, Uint8 b) {
     return path;
 }
 
+// An 8x8 image in four colours: red top left, green top right, blue bottom left, white
+// bottom right.
+std::string writeQuadrantsPng(const std::string& name) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    const Uint32 colours[4] = {SDL_MapRGBA(surface->format, 255, 0, 0, 255), SDL_MapRGBA(surface->format, 0, 255, 0, 255),
+                               SDL_MapRGBA(surface->format, 0, 0, 255, 255),
+                               SDL_MapRGBA(surface->format, 255, 255, 255, 255)};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            SDL_Rect pixel{x, y, 1, 1};
+            SDL_FillRect(surface, &pixel, colours[(y < 4 ? 0 : 2) + (x < 4 ? 0 : 1)]);
+        }
+    }
+    const std::string path = outputFolder() + "/" + name;
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
 }  // namespace
 
 class SdlRendererTest : public RenderTest {};
+
+// A turned quad goes out as one turned copy of its frame in the software renderer: at every
+// angle, mirrored or not, each quarter of the picture lands where the quad's corners put it,
+// and the quad's colour tints it.
+TEST_F(SdlRendererTest, TurnedQuadsShowTheirFrameTurnedMirroredAndTinted) {
+    RefPtr<Texture> texture = pngTexture(writeQuadrantsPng("quadrants.png"));
+    struct Case {
+        float degrees;
+        bool mirrored;  // u runs right to left
+        uint8_t alpha;
+    };
+    const Case cases[] = {{30, false, 255}, {90, false, 255}, {135, true, 255}, {200, false, 255},
+                          {-70, true, 255}, {45, false, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.degrees) + (c.mirrored ? " mirrored" : "") + " alpha " + std::to_string(c.alpha));
+        const float turn = c.degrees * 3.14159265f / 180, cs = std::cos(turn), sn = std::sin(turn);
+        auto at = [&](float x, float y) { return Vec2(240 + x * cs - y * sn, 400 + x * sn + y * cs); };
+        Quad quad;
+        const float xs[4] = {-80, 80, -80, 80}, ys[4] = {-80, -80, 80, 80};
+        const float vs[4] = {1, 1, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = at(xs[i], ys[i]);
+            const float u = (xs[i] < 0) != c.mirrored ? 0.0f : 1.0f;
+            quad.corners[i] = {p.x, p.y, u, vs[i], 255, 255, 255, c.alpha};
+        }
+        _renderer->beginFrame(Size(480, 800), Color4B{0, 0, 0, 255});
+        _renderer->drawQuad(texture.get(), quad, BlendMode::Alpha);
+        _renderer->endFrame();
+        const int a = c.alpha;
+        auto shade = [a](int level) { return level * a / 255; };
+        const Vec2 topLeft = at(-40, 40), topRight = at(40, 40), bottomLeft = at(-40, -40), bottomRight = at(40, -40);
+        const Vec2 left = c.mirrored ? topRight : topLeft, right = c.mirrored ? topLeft : topRight;
+        const Vec2 lowLeft = c.mirrored ? bottomRight : bottomLeft, lowRight = c.mirrored ? bottomLeft : bottomRight;
+        EXPECT_TRUE(near(atDesign(left.x, left.y), shade(255), 0, 0, 3)) << atDesign(left.x, left.y);
+        EXPECT_TRUE(near(atDesign(right.x, right.y), 0, shade(255), 0, 3)) << atDesign(right.x, right.y);
+        EXPECT_TRUE(near(atDesign(lowLeft.x, lowLeft.y), 0, 0, shade(255), 3)) << atDesign(lowLeft.x, lowLeft.y);
+        EXPECT_TRUE(near(atDesign(lowRight.x, lowRight.y), shade(255), shade(255), shade(255), 3))
+            << atDesign(lowRight.x, lowRight.y);
+        const Vec2 outside = at(0, 120);
+        EXPECT_TRUE(near(atDesign(outside.x, outside.y), 0, 0, 0)) << "outside the quad";
+    }
+}
 
 TEST_F(SdlRendererTest, DesignUnitsMapToPixelsWithYUpOnEveryScreenSize) {
     struct Case { int wide, high; };

@@ -83,6 +83,9 @@ async function phonePage() {
     if (message.type() === 'error' && !message.text().includes('favicon')) problems.push(message.text());
   });
   page.problems = problems;
+  // The files the page fetched, by path below the page's address.
+  page.fetched = [];
+  page.on('requestfinished', (request) => page.fetched.push(new URL(request.url()).pathname.replace(/^\//, '')));
   // Reads without a user gesture: puppeteer's own evaluate counts as one, and the page must not
   // be handed a gesture the player did not make.
   const cdp = await page.createCDPSession();
@@ -168,6 +171,10 @@ describe('the page on a phone', () => {
       return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
     assert.deepEqual(canvas, { left: 0, top: 0, width: PHONE.width, height: PHONE.height });
     assert.deepEqual(state.view, { pixelsWide: 720, pixelsHigh: 1600, visibleWide: 480, visibleHigh: 1067 });
+    // 1.5 pixels per design unit: the game draws the 2x art, and only that set was fetched.
+    assert.equal(state.artSet, '2x');
+    assert.deepEqual(page.fetched.filter((file) => file.startsWith('assets-') || file.startsWith('lang/')).sort(),
+      ['assets-2x.data', 'assets-2x.js', 'assets-shared.data', 'assets-shared.js']);
     await page.browserContext().close();
   });
 
@@ -180,6 +187,10 @@ describe('the page on a phone', () => {
     // 600 high at the shortest allowed shape, 480 x 800: 360 wide, centred.
     assert.deepEqual(canvas, { left: 220, top: 0, width: 360, height: 600 });
     assert.equal(state.view.visibleHigh, 800);
+    // 360 pixels for 480 design units: the 1x art, and only that set was fetched.
+    assert.equal(state.artSet, '1x');
+    assert.deepEqual(page.fetched.filter((file) => file.startsWith('assets-')).sort(),
+      ['assets-1x.data', 'assets-1x.js', 'assets-shared.data', 'assets-shared.js']);
     await page.browserContext().close();
   });
 
@@ -214,6 +225,10 @@ describe('the page on a phone', () => {
     await page.tapButton('play');
     const help = await page.waitForState('a run after the tap on play', (s) => s.run.active && s.panda !== null);
     assert.equal(help.run.taps, 0);
+    // What the launch left for after the first frame was decoded on the title, at the latest
+    // with the tap on play: nothing decodes in a frame of play.
+    assert.equal(help.loading.loadedAhead, true);
+    assert.equal(help.loading.effectsWaiting, 0);
     assert.equal(await page.read('Module.SDL2.audioContext.state'), 'running', 'the sound did not start with the tap');
     // The first tap closes the help page; the next ones leap from stalk to stalk.
     await page.tapDesign(240, 500);
@@ -224,7 +239,8 @@ describe('the page on a phone', () => {
       (s) => s.panda.onLeftStalk !== leftStalk && s.panda.body === 'climb');
     assert.equal(landed.run.taps, 1);
     await page.tapDesign(240, 500);
-    await page.waitForState('the panda back on its first stalk', (s) => s.panda.onLeftStalk === leftStalk && s.run.taps === 2);
+    const back = await page.waitForState('the panda back on its first stalk', (s) => s.panda.onLeftStalk === leftStalk && s.run.taps === 2);
+    assert.equal(back.loading.frameDecodes, help.loading.frameDecodes, 'a picture was decoded at its first draw mid-run');
     await page.screenshot({ path: path.join(shots, 'run-web-720x1600.png') });
 
     // Another tab in front hides the page.
@@ -285,6 +301,30 @@ describe('the page on a phone', () => {
     }
     assert.equal(page.url(), address, 'the game page navigated away');
     assert.equal((await page.state()).dialog.name, 'OptionScene');
+    await page.browserContext().close();
+  });
+
+  test('a browser in German gets the German lettering, and a language chosen in the options gets its own', async () => {
+    const page = await phonePage();
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'languages', { get: () => ['de-DE', 'de', 'en'] });
+    });
+    const state = await openGame(page);
+    assert.equal(state.language, 'de');
+    const lettering = () => page.fetched.filter((file) => file.startsWith('lang/')).sort();
+    assert.deepEqual(lettering(), ['lang/2x/lang_de.plist', 'lang/2x/lang_de.png'], 'only the German sheet is fetched');
+    assert.ok(await page.read('FS.analyzePath("/assets/2x/lang_de.plist").exists'));
+
+    // The options' language button goes on to the next language, whose sheet follows.
+    await page.tapButton('options');
+    await page.waitForState('the options dialog', (s) => s.dialog && s.dialog.name === 'OptionScene');
+    await page.tapButton('language');
+    const next = await page.waitForState('the next language', (s) => s.language !== 'de');
+    const end = Date.now() + 10000;
+    while (Date.now() < end && !(await page.read(`FS.analyzePath("/assets/2x/lang_${next.language}.plist").exists`))) await sleep(100);
+    assert.deepEqual(lettering(), ['lang/2x/lang_de.plist', 'lang/2x/lang_de.png',
+      `lang/2x/lang_${next.language}.plist`, `lang/2x/lang_${next.language}.png`].sort());
+    assert.deepEqual(page.problems, []);
     await page.browserContext().close();
   });
 

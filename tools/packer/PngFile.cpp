@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace assettools {
 namespace {
@@ -78,7 +80,17 @@ namespace {
         return true;
     }
 
-    bool encode(std::FILE* file, PngErrorState& error, const Image& image, std::vector<png_bytep>& rows)
+    void appendBytes(png_structp png, png_bytep data, png_size_t length)
+    {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+        out->insert(out->end(), data, data + length);
+    }
+
+    void flushNothing(png_structp) { }
+
+    // One encoding of the image into `out` with the row filters `filters` (libpng's mask).
+    bool encode(std::vector<std::uint8_t>& out, PngErrorState& error, const Image& image,
+        std::vector<png_bytep>& rows, int filters)
     {
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
         if (!png) {
@@ -95,15 +107,35 @@ namespace {
             png_destroy_write_struct(&png, &info);
             return false;
         }
-        png_init_io(png, file);
+        png_set_write_fn(png, &out, appendBytes, flushNothing);
         png_set_compression_level(png, 9);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+        png_set_compression_mem_level(png, 9);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
         png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
             PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         png_write_info(png, info);
         png_write_image(png, rows.data());
         png_write_end(png, nullptr);
         png_destroy_write_struct(&png, &info);
+        return true;
+    }
+
+    // The smallest of a few encodings. libpng's adaptive choice per row suits pictures with
+    // gradients; sheets of flat shapes on wide transparent margins (lettering, sprites)
+    // compress far better unfiltered, so both are tried and the smaller kept. The pixels are
+    // the same either way.
+    bool encodeSmallest(std::vector<std::uint8_t>& out, PngErrorState& error, const Image& image,
+        std::vector<png_bytep>& rows)
+    {
+        bool any = false;
+        for (const int filters : { PNG_ALL_FILTERS, PNG_FILTER_NONE }) {
+            std::vector<std::uint8_t> candidate;
+            if (!encode(candidate, error, image, rows, filters))
+                return false;
+            if (!any || candidate.size() < out.size())
+                out = std::move(candidate);
+            any = true;
+        }
         return true;
     }
 
@@ -136,20 +168,23 @@ void PngFile::write(const std::filesystem::path& path, const Image& image)
 {
     if (image.empty())
         throw std::runtime_error(path.string() + ": cannot write an empty image");
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error(temporary.string() + ": cannot create: " + std::strerror(errno));
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y)
         rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(image.pixel(0, y));
     PngErrorState error;
-    const bool ok = encode(file, error, image, rows);
+    std::vector<std::uint8_t> bytes;
+    if (!encodeSmallest(bytes, error, image, rows))
+        throw std::runtime_error(path.string() + ": cannot write PNG: " + error.message);
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error(temporary.string() + ": cannot create: " + std::strerror(errno));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     std::error_code ignored;
-    if (!ok || !closed) {
+    if (!written || !closed) {
         std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error(path.string() + ": cannot write PNG: " + (ok ? "write failed" : error.message));
+        throw std::runtime_error(path.string() + ": cannot write PNG: write failed");
     }
     std::error_code renameError;
     std::filesystem::rename(temporary, path, renameError);

@@ -12,8 +12,9 @@ class PngFile {
 public:
     // Any PNG colour type or bit depth, converted to 8-bit RGBA.
     static Image read(const std::filesystem::path& path);
-    // 8-bit RGBA, fixed zlib level and no time chunk, so equal images give equal files. The file
-    // is written beside the target and renamed into place, so a failed run leaves no half file.
+    // 8-bit RGBA, the smaller of two fixed encodings and no time chunk, so equal images give
+    // equal files. The file is written beside the target and renamed into place, so a failed
+    // run leaves no half file.
     static void write(const std::filesystem::path& path, const Image& image);
 };
 
