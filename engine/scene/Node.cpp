@@ -152,18 +152,23 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->_parent != this) return;
+    // A child whose parent is emptying its list (removeAllChildren) is in no slot any more:
+    // the parent's walk takes care of it.
+    if (!child || child->_parent != this || !inItsSlot(child)) return;
     RefPtr<Node> keep(child);  // alive through onExit and cleanup
     if (child->_running) child->onExit();
     if (cleanup) child->cleanup();
     // onExit or cleanup may have removed it already (or moved its slot, which it then knows).
-    if (child->_parent == this) vacateSlot(child);
+    if (child->_parent == this && inItsSlot(child)) vacateSlot(child);
+}
+
+bool Node::inItsSlot(const Node* child) const {
+    const size_t slot = child->_slotInParent;
+    return slot < _children.size() && _children[slot].get() == child;
 }
 
 void Node::vacateSlot(Node* child) {
     const size_t slot = child->_slotInParent;
-    // A child whose parent is emptying its list (removeAllChildren) is in no slot any more.
-    if (slot >= _children.size() || _children[slot].get() != child) return;
     child->_parent = nullptr;
     _children[slot] = nullptr;
     // The slot stays empty, so that a walk by index in progress (a drawing child removing a

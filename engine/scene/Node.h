@@ -207,6 +207,7 @@ protected:
 private:
     // Closes the empty slots left by removed children, keeping the order.
     void compactChildren() const;
+    bool inItsSlot(const Node* child) const;
     // Takes `child` out of its slot (it must be this node's child and in its slot).
     void vacateSlot(Node* child);
 
