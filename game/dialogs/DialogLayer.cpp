@@ -25,14 +25,16 @@ void DialogLayer::visit(Renderer& renderer, const AffineTransform& parentTransfo
     sortAllChildren();
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     const auto& children = getChildren();
+    // By index, skipping empty slots: a child's visit may remove a sibling.
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        children[i]->visit(renderer, transform, parentOpacity);
+    for (; i < children.size() && (!children[i] || children[i]->getLocalZOrder() < 0); ++i) {
+        if (children[i]) children[i]->visit(renderer, transform, parentOpacity);
     }
     if (!fillBaked) draw(renderer, transform, parentOpacity * (getOpacity() / 255.0f));
     // The baked parts lead the children in the order they were drawn into the picture.
     size_t skip = 0;
     for (; i < children.size(); ++i) {
+        if (!children[i]) continue;
         if (skip < baked.size() && children[i].get() == baked[skip]) {
             ++skip;
             continue;
