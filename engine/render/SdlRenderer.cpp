@@ -20,7 +20,18 @@ struct SdlRenderer::TextureEntry {
     Texture* texture = nullptr;
     SDL_Texture* sdl = nullptr;  // none when the image failed to load: drawn as nothing
     bool opaque = false;         // every pixel fully opaque
+    // A render target: the rectangles (its pixels) drawn into since it was last cleared to
+    // transparent, outside which every pixel is transparent; unknown after a clear to a colour,
+    // or once there are too many to be worth keeping apart.
+    bool paintedKnown = false;
+    std::vector<SDL_Rect> painted;
 };
+
+namespace {
+// A few particles or labels drawn into a screen-sized target: more than this and the target
+// is drawn whole.
+constexpr size_t MAX_PAINTED_PARTS = 24;
+}  // namespace
 
 namespace {
 
@@ -263,6 +274,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     entry->texture = texture;
     entry->sdl = sdl;
     entry->opaque = sdl && opaque;
+    entry->paintedKnown = texture->isRenderTarget();  // cleared to transparent when made
     _textures[texture] = std::move(owned);
     texture->setBackendHandle(entry, [this](void* handle) {
         forget(static_cast<TextureEntry*>(handle));
@@ -312,6 +324,7 @@ void SdlRenderer::installPixelDecoder() {
 }
 
 void SdlRenderer::forget(TextureEntry* entry) {
+    if (entry == _targetEntry) _targetEntry = nullptr;
     if (entry->texture == _lastTexture) {
         _lastTexture = nullptr;
         _lastSdl = nullptr;
@@ -365,12 +378,19 @@ void SdlRenderer::beginFrame(const Size& designSize, const Color4B& clearColor) 
 }
 
 void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) {
-    ++_quads;
     SDL_Texture* sdl = nullptr;
     if (texture) {
         sdl = textureFor(texture);
-        if (!sdl) return;
+        if (!sdl) {
+            ++_quads;
+            return;
+        }
+        if (_software && !_drawingParts && texture->isRenderTarget() && drawPaintedParts(texture, quad, blend)) {
+            ++_quads;
+            return;
+        }
     }
+    if (!_drawingParts) ++_quads;
     if (sdl != _batchTexture || blend != _batchBlend) {
         flush();
         _batchTexture = sdl;
@@ -400,6 +420,8 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
         }
     }
 
+    if (_inTarget && _targetEntry && _targetEntry->paintedKnown) notePainted(corners);
+
     // SDL's software renderer fills triangles pixel by pixel at several times the cost of a
     // turned copy of the same rectangle: spinning fragments and leaping sprites go that way.
     if (_software && sdl && !isUprightRectangle(corners)) {
@@ -424,6 +446,75 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
     _vertices.insert(_vertices.end(), corners, corners + 4);
     const int pattern[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
     _indices.insert(_indices.end(), pattern, pattern + 6);
+}
+
+void SdlRenderer::notePainted(const SDL_Vertex* v) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    const int wide = _target->getPixelsWide(), high = _target->getPixelsHigh();
+    // Whole pixels around it (a turned or scaled quad may touch a pixel it only partly covers).
+    const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int top = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(wide, static_cast<int>(std::ceil(x1)) + 1);
+    const int bottom = std::min(high, static_cast<int>(std::ceil(y1)) + 1);
+    if (!(x1 >= x0) || !(y1 >= y0)) {  // NaN corners: anything may have been touched
+        _targetEntry->paintedKnown = false;
+        return;
+    }
+    if (right <= left || bottom <= top) return;  // all of it outside the target
+    std::vector<SDL_Rect>& painted = _targetEntry->painted;
+    if (painted.size() >= MAX_PAINTED_PARTS || (left == 0 && top == 0 && right == wide && bottom == high)) {
+        _targetEntry->paintedKnown = false;
+        painted.clear();
+        return;
+    }
+    painted.push_back(SDL_Rect{left, top, right - left, bottom - top});
+}
+
+bool SdlRenderer::drawPaintedParts(Texture* texture, const Quad& quad, BlendMode blend) {
+    auto found = _textures.find(texture);
+    if (found == _textures.end() || !found->second->paintedKnown) return false;
+    if (found->second.get() == _targetEntry && _inTarget) return false;  // drawn into itself
+    const QuadVertex* c = quad.corners;
+    // Upright: corners 0 bl, 1 br, 2 tl, 3 tr on a rectangle, u along x and v along y.
+    if (!(c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x)) return false;
+    if (!(c[0].u == c[2].u && c[1].u == c[3].u && c[0].v == c[1].v && c[2].v == c[3].v)) return false;
+    if (c[1].u == c[0].u || c[2].v == c[0].v) return false;
+    const float wide = static_cast<float>(texture->getPixelsWide()), high = static_cast<float>(texture->getPixelsHigh());
+    const float uLow = std::min(c[0].u, c[1].u) * wide, uHigh = std::max(c[0].u, c[1].u) * wide;
+    const float vLow = std::min(c[0].v, c[2].v) * high, vHigh = std::max(c[0].v, c[2].v) * high;
+    // Design x at texture column px, design y at texture row py.
+    auto xAt = [&](float px) { return c[0].x + (px / wide - c[0].u) / (c[1].u - c[0].u) * (c[1].x - c[0].x); };
+    auto yAt = [&](float py) { return c[0].y + (py / high - c[0].v) / (c[2].v - c[0].v) * (c[2].y - c[0].y); };
+    // The pieces go through drawQuad one by one; the list is copied, as drawing may end a pass.
+    const std::vector<SDL_Rect> parts = found->second->painted;
+    _drawingParts = true;
+    for (const SDL_Rect& part : parts) {
+        const float px0 = std::max(uLow, static_cast<float>(part.x)), px1 = std::min(uHigh, static_cast<float>(part.x + part.w));
+        const float py0 = std::max(vLow, static_cast<float>(part.y)), py1 = std::min(vHigh, static_cast<float>(part.y + part.h));
+        if (px1 <= px0 || py1 <= py0) continue;
+        // Each corner keeps its side of the quad: the columns and rows of the part at that side.
+        const bool columnsRight = c[1].u > c[0].u, rowsDown = c[0].v > c[2].v;
+        const float leftColumn = columnsRight ? px0 : px1, rightColumn = columnsRight ? px1 : px0;
+        const float bottomRow = rowsDown ? py1 : py0, topRow = rowsDown ? py0 : py1;
+        const float columns[4] = {leftColumn, rightColumn, leftColumn, rightColumn};
+        const float rows[4] = {bottomRow, bottomRow, topRow, topRow};
+        Quad piece = quad;
+        for (int i = 0; i < 4; ++i) {
+            piece.corners[i].x = xAt(columns[i]);
+            piece.corners[i].y = yAt(rows[i]);
+            piece.corners[i].u = columns[i] / wide;
+            piece.corners[i].v = rows[i] / high;
+        }
+        drawQuad(texture, piece, blend);
+    }
+    _drawingParts = false;
+    return true;
 }
 
 bool SdlRenderer::drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* v, BlendMode blend) {
@@ -527,6 +618,12 @@ void SdlRenderer::beginTarget(Texture* target, const Size& designSize, bool clea
     SDL_SetRenderTarget(_renderer, sdl);
     _inTarget = true;
     _target = target;
+    auto targetFound = _textures.find(target);
+    _targetEntry = targetFound != _textures.end() ? targetFound->second.get() : nullptr;
+    if (_targetEntry && clear) {
+        _targetEntry->paintedKnown = clearColor.a == 0;
+        _targetEntry->painted.clear();
+    }
     const float designWide = designSize.width > 0 ? designSize.width : 1.0f;
     _scale = static_cast<float>(target->getPixelsWide()) / designWide;
     _outputLeft = 0;
@@ -545,7 +642,11 @@ void SdlRenderer::endTarget() {
     // rather than blended when drawn, like an opaque image: checked once per pass. Blending
     // rounds an alpha of 255 down to 254 here and there; such pixels are made whole, which
     // changes their colour by at most one level.
-    if (_target && _software) {
+    // Known to be partly transparent (it was cleared so, and not painted all over): not opaque.
+    if (_targetEntry && _targetEntry->paintedKnown) {
+        _targetEntry->opaque = false;
+        if (_lastTexture == _target) _lastOpaque = false;
+    } else if (_target && _software) {
         auto found = _textures.find(_target);
         if (found != _textures.end() && found->second->sdl) {
             TextureEntry& entry = *found->second;
@@ -578,6 +679,7 @@ void SdlRenderer::endTarget() {
         }
     }
     _target = nullptr;
+    _targetEntry = nullptr;
     SDL_SetRenderTarget(_renderer, nullptr);
     useScreenMapping();
 }

@@ -85,6 +85,12 @@ private:
     // A textured quad turned on the screen, drawn as one turned copy of its frame; false when
     // the quad is not a plain turned rectangle of an upright frame (then it goes as triangles).
     bool drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* corners, BlendMode blend);
+    // A render target shown by an upright quad, drawn only where a pass painted it since it
+    // was cleared to transparent (elsewhere its pixels would leave the screen as it is); false
+    // when that is not known or the quad is not such a quad (then it is drawn whole).
+    bool drawPaintedParts(Texture* texture, const Quad& quad, BlendMode blend);
+    // Notes the pixels `quad` covers in the target of the pass in progress.
+    void notePainted(const SDL_Vertex* corners);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;     // off-screen target, owned
@@ -101,6 +107,8 @@ private:
     Size _screenDesignSize{480, 800};
     bool _inTarget = false;
     Texture* _target = nullptr;  // the render target of the pass in progress
+    TextureEntry* _targetEntry = nullptr;
+    bool _drawingParts = false;  // drawPaintedParts is feeding its pieces through drawQuad
 
     SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Alpha;

@@ -18,11 +18,11 @@ Weather* Weather::create() {
 }
 
 bool Weather::init() {
-    if (!Node::init()) return false;
     const Size visible = Stage::getInstance()->getVisibleSize();
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Size(static_cast<float>(static_cast<int>(visible.width)),
-                        static_cast<float>(static_cast<int>(visible.height))));
+    if (!initWithSize(static_cast<float>(static_cast<int>(visible.width)),
+                      static_cast<float>(static_cast<int>(visible.height)))) {
+        return false;
+    }
     setPosition(visible.width / 2, visible.height / 2);
     frameName = "flower.png";
     kind = NONE;
@@ -30,17 +30,24 @@ bool Weather::init() {
 }
 
 void Weather::onEnter() {
-    Node::onEnter();
+    RenderTexture::onEnter();
     scheduleUpdate();
 }
 
 void Weather::onExit() {
-    Node::onExit();
+    RenderTexture::onExit();
 }
 
 void Weather::load(int k) {
     kind = k;
-    if (k < 0) return;  // the old particles are kept but no longer moved or drawn
+    // Without weather the surface is all transparent: hidden, it shows the same and spares the
+    // screen a full-screen blend every frame.
+    if (_sprite) _sprite->setVisible(k >= 0);
+    if (k < 0) {
+        // The old particles are kept but no longer drawn.
+        clear(0, 0, 0, 0);
+        return;
+    }
     itemCount = 0;
     switch (k) {
         case FLOWERS:
@@ -72,18 +79,14 @@ void Weather::load(int k) {
 
 void Weather::update(float dt) {
     if (kind < 0 || itemCount < 1) return;
+    beginWithClear(0, 0, 0, 0);
     for (size_t i = 0; i < items.size(); ++i) {
         WeatherItem* item = items[i].get();
         item->update(dt);
         if (kind == LEAVES) item->setSpriteFrame(leafFrames[i % 2]);
+        item->visit();
     }
-}
-
-void Weather::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
-    if (!isVisible() || kind < 0 || itemCount < 1) return;
-    const AffineTransform transform = parentTransform * getNodeToParentTransform();
-    const float opacity = parentOpacity * (getOpacity() / 255.0f);
-    for (const auto& item : items) item->visit(renderer, transform, opacity);
+    end();
 }
 
 std::string Weather::getItemFrameName(size_t index) const {

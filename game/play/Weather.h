@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "game/play/WeatherItem.h"
 
-// The season's falling flowers, snow or leaves: a screen-sized node that moves its particles
-// every frame and draws them where it stands in the scene. The particles stay out of the scene
-// graph (their steps are the weather's own). They are drawn straight onto the screen, a few
-// small quads from one sheet: drawn into a screen-sized surface first, that surface would be
-// cleared, read back and blended over the whole screen every frame, which cost more than the
-// rest of a play frame with the software renderer.
-class Weather : public engine::Node {
+// The season's falling flowers, snow or leaves: a screen-sized surface that, every frame, is
+// cleared, and each particle moved and drawn into it. The particles stay out of the scene graph
+// so that at most one quad of the surface reaches the screen for them.
+class Weather : public engine::RenderTexture {
 public:
     static constexpr int NONE = -1;
     static constexpr int FLOWERS = 0;
@@ -26,9 +23,6 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
-    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
-               float parentOpacity) override;
-    using engine::Node::visit;
 
     // Switches the weather; kinds 0 to 2 replace every particle with new ones.
     void load(int kind);

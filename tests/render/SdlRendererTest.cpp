@@ -193,6 +193,54 @@ TEST_F(SdlRendererTest, RenderTargetHoldsTheDrawingUprightAndCountsItsCalls) {
     EXPECT_EQ(_renderer->getDrawCallCount(), 2) << "the target pass (one solid run) and the screen";
 }
 
+// A target cleared to transparent and painted in a few places (falling particles) is drawn
+// only there: the screen around them is left as it was, whether the target is shown plainly,
+// tinted or mirrored; cleared to a colour, it is drawn whole.
+TEST_F(SdlRendererTest, APartlyPaintedTargetShowsWhatWasPaintedAndLeavesTheRest) {
+    RefPtr<Texture> target = Texture::createRenderTarget(480, 800);
+    ASSERT_TRUE(target);
+    struct Case {
+        const char* name;
+        Color4B clear;
+        uint8_t alpha;
+        bool mirrored;
+    };
+    const Case cases[] = {{"plain", {0, 0, 0, 0}, 255, false},
+                          {"tinted", {0, 0, 0, 0}, 128, false},
+                          {"mirrored", {0, 0, 0, 0}, 255, true},
+                          {"cleared to a colour", {0, 0, 90, 255}, 255, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _renderer->beginTarget(target.get(), Size(480, 800), true, c.clear);
+        _renderer->drawQuad(nullptr, solidQuad(100, 100, 140, 140, Color4B{255, 0, 0, 255}), BlendMode::Alpha);
+        _renderer->drawQuad(nullptr, solidQuad(300, 500, 320, 520, Color4B{0, 255, 0, 255}), BlendMode::Alpha);
+        _renderer->endTarget();
+
+        _renderer->beginFrame(Size(480, 800), Color4B{40, 40, 40, 255});
+        Quad shown = solidQuad(0, 0, 480, 800, Color4B{255, 255, 255, c.alpha});
+        if (c.mirrored) {
+            for (QuadVertex& corner : shown.corners) corner.u = 1 - corner.u;
+        }
+        _renderer->drawQuad(target.get(), shown, BlendMode::Alpha);
+        _renderer->endFrame();
+
+        auto x = [&](float design) { return c.mirrored ? 480 - design : design; };
+        const int red = 255 * c.alpha / 255 + 40 * (255 - c.alpha) / 255;
+        const int grey = 40 * (255 - c.alpha) / 255;
+        EXPECT_TRUE(near(atDesign(x(120), 120), red, grey, grey, 3)) << atDesign(x(120), 120);
+        EXPECT_TRUE(near(atDesign(x(101), 139), red, grey, grey, 3)) << "the red square's corner";
+        EXPECT_TRUE(near(atDesign(x(139), 101), red, grey, grey, 3)) << "the opposite corner";
+        EXPECT_TRUE(near(atDesign(x(319), 501), grey, red, grey, 3)) << "the green square's corner";
+        EXPECT_TRUE(near(atDesign(x(310), 510), grey, red, grey, 3)) << atDesign(x(310), 510);
+        if (c.clear.a == 0) {
+            EXPECT_TRUE(near(atDesign(x(97), 120), 40, 40, 40)) << "beside the red square: " << atDesign(x(97), 120);
+            EXPECT_TRUE(near(atDesign(240, 700), 40, 40, 40)) << atDesign(240, 700);
+        } else {
+            EXPECT_TRUE(near(atDesign(240, 700), 0, 0, 90)) << atDesign(240, 700);
+        }
+    }
+}
+
 TEST_F(SdlRendererTest, FreshRenderTargetIsTransparent) {
     RefPtr<Texture> target = Texture::createRenderTarget(64, 64);
     _renderer->beginFrame(Size(480, 800), Color4B{10, 120, 200, 255});
