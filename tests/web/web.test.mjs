@@ -230,6 +230,23 @@ describe('the page on a phone', () => {
     assert.equal(help.loading.loadedAhead, true);
     assert.equal(help.loading.effectsWaiting, 0);
     assert.equal(await page.read('Module.SDL2.audioContext.state'), 'running', 'the sound did not start with the tap');
+    // The help page, drawn once into its still picture with its dim and board: the board's
+    // cream inside it, the run dimmed above it.
+    const helpShot = path.join(shots, 'help-web-720x1600.png');
+    await page.screenshot({ path: helpShot });
+    const picture = PNG.sync.read(readFileSync(helpShot));
+    const rgb = (x, y) => {
+      const i = (Math.round(y) * picture.width + Math.round(x)) * 4;
+      return [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
+    };
+    const scale = picture.width / 480;
+    const atDesign = (x, y) => rgb(x * scale, picture.height - 1 - y * scale);
+    for (const [x, y] of [[70, 300], [410, 760]]) {
+      const [r, g, b] = atDesign(x, y);
+      assert.ok(r > 200 && g > 190 && b > 140, `the board is not at (${x}, ${y}): ${[r, g, b]}`);
+    }
+    const [r, g, b] = atDesign(240, 1050);
+    assert.ok(r < 120 && g < 120 && b < 120, `the run above the board is not dimmed: ${[r, g, b]}`);
     // The first tap closes the help page; the next ones leap from stalk to stalk.
     await page.tapDesign(240, 500);
     const playing = await page.waitForState('the help page closed', (s) => s.scene === 'GameScene' && s.dialog.name === 'GameScene');
