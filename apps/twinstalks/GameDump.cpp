@@ -331,6 +331,8 @@ void dialog(JsonWriter& w) {
         w.value(OptionScene::showsOn(options->getSoundSwitch()) ? "on" : "off");
         w.key("music");
         w.value(OptionScene::showsOn(options->getMusicSwitch()) ? "on" : "off");
+        w.key("lettering");
+        w.value(options->getLettering());
     }
     w.endObject();
 }

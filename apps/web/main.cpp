@@ -23,6 +23,7 @@
 #include "engine/platform/WebPlatform.h"
 #include "game/app/Language.h"
 #include "game/app/Product.h"
+#include "game/dialogs/OptionScene.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/UrlOpener.h"
 
@@ -147,7 +148,22 @@ void watchLanguage(void*) {
     const std::string code = known;
     withLanguageSheet(code, [code] {
         Language* now = Language::getInstance();
-        if (now->getCode() == code && hasLanguageSheet(code)) now->use(code);
+        if (now->getCode() != code || !hasLanguageSheet(code)) return;
+        now->use(code);
+        // The options dialog the switch was made in shows the lettering it had: made again.
+        // At the next step, once the stage runs the dialog the switch put up (the sheet may
+        // come before that frame).
+        engine::Stage::getInstance()->performInFrameThread([code] {
+            engine::Scene* shown = engine::Stage::getInstance()->getRunningScene();
+            if (!shown || Language::getInstance()->getCode() != code) return;
+            for (const auto& child : shown->getChildren()) {
+                auto* options = dynamic_cast<OptionScene*>(child.get());
+                if (options && options->getLettering() != code) {
+                    options->remake();
+                    break;
+                }
+            }
+        });
     });
 }
 

@@ -43,7 +43,9 @@ bool OptionScene::init(Node* parent) {
         node->setPosition(position);
         if (!dynamic_cast<MenuItem*>(node)) addChild(node);
     };
-    place(Language::sprite("h_option.png"), kAnchorMiddleTop, Vec2(W / 2, T - 85));
+    const std::string heading = Language::getInstance()->frame("h_option.png");
+    lettering = heading == "h_option.png" ? std::string(Language::ENGLISH) : Language::getInstance()->getCode();
+    place(Sprite::createWithSpriteFrameName(heading), kAnchorMiddleTop, Vec2(W / 2, T - 85));
     place(Language::sprite("t_music.png"), kAnchorTopLeft, Vec2(L + 109, T - 220));
     place(Language::sprite("t_sound.png"), kAnchorTopLeft, Vec2(L + 107, T - 175));
 
@@ -119,7 +121,10 @@ void OptionScene::onCredit() {
 void OptionScene::onLanguage() {
     DialogLayer::click();
     Language::getInstance()->chooseNext();
-    // The dialog is made again in the new language, over the same screen.
+    remake();
+}
+
+void OptionScene::remake() {
     Stage* stage = Stage::getInstance();
     Node* home = homeScene;
     stage->popScene();

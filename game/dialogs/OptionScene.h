@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +24,13 @@ public:
     engine::MenuItemSprite* getMusicSwitch() const { return musicSwitch; }
     // Whether a switch shows "b_on.png" (on both of its pictures).
     static bool showsOn(const engine::MenuItemSprite* item);
+    // The language whose lettering the dialog was made with (English where that language's
+    // sheet was not there yet).
+    const std::string& getLettering() const { return lettering; }
+    // Makes the dialog again over the same screen, lettered as the language is now: after a
+    // switch, and when a language's sheet arrives after the dialog was made (the web page
+    // fetches each sheet when it is first needed).
+    void remake();
 
 protected:
     OptionScene() = default;
@@ -35,6 +44,7 @@ private:
     void onMusic(engine::MenuItemSprite* item);
 
     engine::Node* homeScene = nullptr;
+    std::string lettering;
     engine::RenderTexture* captureTexture = nullptr;
     engine::MenuItemSprite* soundSwitch = nullptr;
     engine::MenuItemSprite* musicSwitch = nullptr;

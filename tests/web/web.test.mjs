@@ -341,6 +341,10 @@ describe('the page on a phone', () => {
     while (Date.now() < end && !(await page.read(`FS.analyzePath("/assets/2x/lang_${next.language}.plist").exists`))) await sleep(100);
     assert.deepEqual(lettering(), ['lang/2x/lang_de.plist', 'lang/2x/lang_de.png',
       `lang/2x/lang_${next.language}.plist`, `lang/2x/lang_${next.language}.png`].sort());
+    // The options dialog is made again with the new language's lettering once it has come.
+    const relettered = await page.waitForState('the options lettered in the new language',
+      (s) => s.dialog && s.dialog.name === 'OptionScene' && s.dialog.lettering === next.language);
+    assert.equal(relettered.language, next.language);
     assert.deepEqual(page.problems, []);
     await page.browserContext().close();
   });
