@@ -28,12 +28,10 @@ struct SdlRenderer::TextureEntry {
 };
 
 namespace {
+
 // A few particles or labels drawn into a screen-sized target: more than this and the target
 // is drawn whole.
 constexpr size_t MAX_PAINTED_PARTS = 24;
-}  // namespace
-
-namespace {
 
 constexpr Uint32 FRAME_FORMAT = SDL_PIXELFORMAT_ARGB8888;
 
@@ -45,6 +43,13 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// Whether the four corners (0 bl, 1 br, 2 tl, 3 tr) lie on a rectangle parallel to the
+// screen's edges, rows across.
+bool isUprightRectangle(const SDL_Vertex* v) {
+    auto p = [&](int i) { return v[i].position; };
+    return p(0).y == p(1).y && p(2).y == p(3).y && p(0).x == p(2).x && p(1).x == p(3).x;
+}
+
 // SDL's software renderer turns two triangles that form an axis-aligned rectangle into a
 // plain blit, taking the source rectangle from the texture coordinates of two opposite
 // corners. That is only right when u follows x and v follows y; a frame stored turned in its
@@ -52,22 +57,13 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
 bool blitWouldMisplaceTexture(const SDL_Vertex* v) {
     auto p = [&](int i) { return v[i].position; };
     auto t = [&](int i) { return v[i].tex_coord; };
-    // Corners: 0 bl, 1 br, 2 tl, 3 tr.
-    const bool rowsAcross = p(0).y == p(1).y && p(2).y == p(3).y && p(0).x == p(2).x &&
-                            p(1).x == p(3).x;
+    const bool rowsAcross = isUprightRectangle(v);
     const bool rowsDown = p(0).x == p(1).x && p(2).x == p(3).x && p(0).y == p(2).y &&
                           p(1).y == p(3).y;
     if (rowsAcross == rowsDown) return false;  // not a rectangle on screen, or degenerate
     if (rowsAcross)
         return !(t(0).y == t(1).y && t(2).y == t(3).y && t(0).x == t(2).x && t(1).x == t(3).x);
     return !(t(0).x == t(1).x && t(2).x == t(3).x && t(0).y == t(2).y && t(1).y == t(3).y);
-}
-
-// Whether the four corners (0 bl, 1 br, 2 tl, 3 tr) lie on a rectangle parallel to the
-// screen's edges, rows across.
-bool isUprightRectangle(const SDL_Vertex* v) {
-    auto p = [&](int i) { return v[i].position; };
-    return p(0).y == p(1).y && p(2).y == p(3).y && p(0).x == p(2).x && p(1).x == p(3).x;
 }
 
 // Whether the element of `v` at each corner is the same.
@@ -493,13 +489,13 @@ bool SdlRenderer::drawPaintedParts(Texture* texture, const Quad& quad, BlendMode
     auto yAt = [&](float py) { return c[0].y + (py / high - c[0].v) / (c[2].v - c[0].v) * (c[2].y - c[0].y); };
     // The pieces go through drawQuad one by one; the list is copied, as drawing may end a pass.
     const std::vector<SDL_Rect> parts = found->second->painted;
+    // Each corner keeps its side of the quad: the columns and rows of a part at that side.
+    const bool columnsRight = c[1].u > c[0].u, rowsDown = c[0].v > c[2].v;
     _drawingParts = true;
     for (const SDL_Rect& part : parts) {
         const float px0 = std::max(uLow, static_cast<float>(part.x)), px1 = std::min(uHigh, static_cast<float>(part.x + part.w));
         const float py0 = std::max(vLow, static_cast<float>(part.y)), py1 = std::min(vHigh, static_cast<float>(part.y + part.h));
         if (px1 <= px0 || py1 <= py0) continue;
-        // Each corner keeps its side of the quad: the columns and rows of the part at that side.
-        const bool columnsRight = c[1].u > c[0].u, rowsDown = c[0].v > c[2].v;
         const float leftColumn = columnsRight ? px0 : px1, rightColumn = columnsRight ? px1 : px0;
         const float bottomRow = rowsDown ? py1 : py0, topRow = rowsDown ? py0 : py1;
         const float columns[4] = {leftColumn, rightColumn, leftColumn, rightColumn};

@@ -64,7 +64,15 @@ private:
     bool inTarget = false;
 };
 
-class DialogLayerTest : public DialogTest {};
+class DialogLayerTest : public DialogTest {
+protected:
+    // The title on stage, drawn by `recorder`: the screen the dialogs are made over.
+    Node* titleDrawnBy(QuadRecorder& recorder) {
+        Stage::getInstance()->setRenderer(&recorder);
+        show(HomeScene::createScene());
+        return topLayer<HomeScene>();
+    }
+};
 
 struct DialogCase {
     const char* name;
@@ -87,9 +95,7 @@ DialogLayer* layerOf(Scene* scene) {
 // dim; everything textured is opaque; a frame then draws the still picture first and no fill.
 TEST_F(DialogLayerTest, OnlyTheBlackFillIsTranslucentAndItIsDrawnOnceIntoTheStillPicture) {
     QuadRecorder recorder;
-    Stage::getInstance()->setRenderer(&recorder);
-    show(HomeScene::createScene());
-    Node* title = topLayer<HomeScene>();
+    Node* title = titleDrawnBy(recorder);
     for (const DialogCase& c : kDialogs) {
         SCOPED_TRACE(c.name);
         recorder.quads.clear();
@@ -123,9 +129,7 @@ TEST_F(DialogLayerTest, OnlyTheBlackFillIsTranslucentAndItIsDrawnOnceIntoTheStil
 // buttons stay live (they change when pressed), drawn over the picture every frame.
 TEST_F(DialogLayerTest, AFrameDrawsThePictureAndOnlyWhatCanChange) {
     QuadRecorder recorder;
-    Stage::getInstance()->setRenderer(&recorder);
-    show(HomeScene::createScene());
-    Node* title = topLayer<HomeScene>();
+    Node* title = titleDrawnBy(recorder);
 
     RefPtr<Scene> help(HelpScene::createScene(title));
     recorder.quads.clear();
@@ -145,9 +149,7 @@ TEST_F(DialogLayerTest, AFrameDrawsThePictureAndOnlyWhatCanChange) {
 // bakes the fill once more: one fill per capture, never two over each other.
 TEST_F(DialogLayerTest, CapturingAgainBakesTheFillOncePerCapture) {
     QuadRecorder recorder;
-    Stage::getInstance()->setRenderer(&recorder);
-    show(HomeScene::createScene());
-    Node* title = topLayer<HomeScene>();
+    Node* title = titleDrawnBy(recorder);
     RefPtr<Scene> scene(PauseScene::createScene(title));
     auto* pause = dynamic_cast<PauseScene*>(layerOf(scene.get()));
     ASSERT_NE(pause, nullptr);
@@ -168,9 +170,7 @@ TEST_F(DialogLayerTest, CapturingAgainBakesTheFillOncePerCapture) {
 TEST_F(DialogLayerTest, NothingIsBakedWhereNothingDraws) {
     QuadRecorder recorder;
     recorder.drawing = false;
-    Stage::getInstance()->setRenderer(&recorder);
-    show(HomeScene::createScene());
-    RefPtr<Scene> help(HelpScene::createScene(topLayer<HomeScene>()));
+    RefPtr<Scene> help(HelpScene::createScene(titleDrawnBy(recorder)));
     DialogLayer* layer = layerOf(help.get());
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->getBakedParts().empty());
