@@ -31,8 +31,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-# It announces itself a moment before it manages windows; a window mapped in between stays
-# unmapped.
+# It announces itself before it lists what it supports, and both a moment before it manages
+# windows (a window mapped in between stays unmapped; on a loaded machine activating one is
+# refused until _NET_ACTIVE_WINDOW is listed).
+for _ in $(seq 100); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
 sleep 1
 here=$(cd "$(dirname "$0")" && pwd)
 looks() { python3 "$here/picture_check.py" "$@" || fail "the screenshot is wrong"; }
@@ -153,7 +155,12 @@ case $case in
     play
     xdotool windowminimize --sync "$window"
     sleep 0.5
-    xdotool windowactivate --sync "$window"
+    activated=0
+    for _ in 1 2 3 4 5; do
+      xdotool windowactivate --sync "$window" 2>/dev/null && { activated=1; break; }
+      sleep 0.5
+    done
+    [ "$activated" = 1 ] || fail "the window could not be brought back"
     sleep 20
     [ ! -e "$store/last.replay" ] || fail "the run went on while the window was hidden"
     finish
