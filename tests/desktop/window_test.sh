@@ -155,12 +155,17 @@ case $case in
     play
     xdotool windowminimize --sync "$window"
     sleep 0.5
+    # Brought back as a player does (the window manager activates it); where the window
+    # manager refuses that, mapped again, as its taskbar entry would.
     activated=0
     for _ in 1 2 3 4 5; do
-      xdotool windowactivate --sync "$window" 2>/dev/null && { activated=1; break; }
+      xdotool windowactivate --sync "$window" 2>"$work/activate.err" && { activated=1; break; }
       sleep 0.5
     done
-    [ "$activated" = 1 ] || fail "the window could not be brought back"
+    if [ "$activated" = 0 ]; then
+      echo "note (focus): activating refused ($(tr '\n' ' ' <"$work/activate.err")); mapping the window again" >&2
+      xdotool windowmap --sync "$window" || fail "the window could not be brought back"
+    fi
     sleep 20
     [ ! -e "$store/last.replay" ] || fail "the run went on while the window was hidden"
     finish
