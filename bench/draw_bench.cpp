@@ -9,11 +9,13 @@
 //           the software renderer fills pixels inside SDL_RenderGeometry, so filling is in it
 //   total:  the whole draw, presenting included
 // the ratios engine/plain, the plain loop that blends every quad as recorded, whether the
-// framebuffers hold the same pixels, the draw calls, and the texture switches in the frame's
-// quad sequence.
+// framebuffers hold the same pixels (turned sprites aside: the engine turns them itself), the
+// draw calls, and the texture switches in the frame's quad sequence.
 //
-//   draw_bench [--frames N] [--list]            the comparison (default 400 frames of each);
-//                                               --list prints the frame's quads in draw order
+//   draw_bench [--frames N] [--list] [--save DIR]
+//                                               the comparison (default 400 frames of each);
+//                                               --list prints the frame's quads in draw order,
+//                                               --save writes engine.png and plain.png to DIR
 //   draw_bench --mode engine|plain|plain-blend --frames N
 //                                               only one side, for callgrind:
 //   valgrind --tool=callgrind --instr-atstart=no build/bench/draw_bench --mode engine --frames 10
@@ -309,10 +311,73 @@ std::vector<uint32_t> pixelsOf(SDL_Surface* surface) {
     return out;
 }
 
+// The pixels that turned sprites of the frame may touch (their bounds and a pixel around), on
+// the screen as the engine maps design units at scale 1.
+std::vector<bool> turnedSpriteMask(const RecordingRenderer& recording, int wide, int high) {
+    std::vector<bool> mask(static_cast<size_t>(wide) * static_cast<size_t>(high), false);
+    int targets = 0;
+    for (const auto& c : recording.getCommands()) {
+        if (c.kind != RecordingRenderer::Command::DrawQuad) {
+            targets += c.kind == RecordingRenderer::Command::BeginTarget ? 1 : -1;
+            continue;
+        }
+        const auto& q = c.quad.corners;
+        const bool upright = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x;
+        if (upright || !c.texture || targets > 0) continue;
+        float x0 = q[0].x, x1 = x0, y0 = q[0].y, y1 = y0;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, q[i].x);
+            x1 = std::max(x1, q[i].x);
+            y0 = std::min(y0, q[i].y);
+            y1 = std::max(y1, q[i].y);
+        }
+        const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+        const int right = std::min(wide, static_cast<int>(std::ceil(x1)) + 1);
+        const int top = std::max(0, high - static_cast<int>(std::ceil(y1)) - 1);
+        const int bottom = std::min(high, high - static_cast<int>(std::floor(y0)) + 1);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) mask[static_cast<size_t>(y) * static_cast<size_t>(wide) + static_cast<size_t>(x)] = true;
+    }
+    return mask;
+}
+
+int channelDifference(uint32_t a, uint32_t b) {
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+    return largest;
+}
+
+struct Comparison {
+    size_t differing = 0;
+    size_t outsideTurned = 0;  // differing where no turned sprite is
+    int largestOutside = 0;
+    bool same() const { return outsideTurned == 0; }
+    const char* verdict() const { return differing == 0 ? "identical" : same() ? "same" : "DIFFERENT"; }
+};
+
+Comparison compare(const std::vector<uint32_t>& engine, const std::vector<uint32_t>& plain, const std::vector<bool>& turned) {
+    Comparison result;
+    for (size_t i = 0; i < engine.size(); ++i) {
+        if (engine[i] == plain[i]) continue;
+        ++result.differing;
+        if (turned[i]) continue;
+        ++result.outsideTurned;
+        result.largestOutside = std::max(result.largestOutside, channelDifference(engine[i], plain[i]));
+    }
+    return result;
+}
+
+bool savePicture(SDL_Surface* surface, const std::string& path) {
+    if (IMG_SavePNG(surface, path.c_str()) == 0) return true;
+    std::fprintf(stderr, "draw_bench: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+}
+
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "draw_bench: %s\n"
-                 "usage: draw_bench [--frames N] [--list]\n"
+                 "usage: draw_bench [--frames N] [--list] [--save DIR]\n"
                  "       draw_bench --mode engine|plain|plain-blend --frames N   (for callgrind)\n",
                  problem);
     return 2;
@@ -324,11 +389,13 @@ int main(int argc, char** argv) {
     long frames = 400;
     std::string mode;
     bool list = false;
+    std::string saveTo;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
         else if (arg == "--mode" && i + 1 < argc) mode = argv[++i];
         else if (arg == "--list") list = true;
+        else if (arg == "--save" && i + 1 < argc) saveTo = argv[++i];
         else return usage(("unknown argument '" + arg + "'").c_str());
     }
     if (frames <= 0) return usage("--frames needs a positive count");
@@ -381,28 +448,23 @@ int main(int argc, char** argv) {
     // One frame each first: the engine loads its textures on first use.
     engineDraw.frame(submit);
     const std::vector<uint32_t> enginePixels = pixelsOf(renderer->getLastFrame());
+    if (!saveTo.empty() && !savePicture(renderer->getLastFrame(), saveTo + "/engine.png")) return 1;
     const int engineCalls = renderer->getDrawCallCount();
     const int engineQuads = renderer->getQuadCount();
     plain.frame(submit);
     const std::vector<uint32_t> plainPixels = pixelsOf(renderer->getLastFrame());
+    if (!saveTo.empty() && !savePicture(renderer->getLastFrame(), saveTo + "/plain.png")) return 1;
     plain.setCopyOpaque(false);
     plain.frame(submit);
     const std::vector<uint32_t> blendPixels = pixelsOf(renderer->getLastFrame());
     plain.setCopyOpaque(true);
-    size_t blendDiffering = 0;
-    for (size_t i = 0; i < enginePixels.size(); ++i) blendDiffering += enginePixels[i] != blendPixels[i] ? 1 : 0;
-    size_t differing = 0;
-    int largest = 0;
-    for (size_t i = 0; i < enginePixels.size(); ++i) {
-        if (enginePixels[i] == plainPixels[i]) continue;
-        ++differing;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int a = static_cast<int>((enginePixels[i] >> shift) & 0xff);
-            const int b = static_cast<int>((plainPixels[i] >> shift) & 0xff);
-            largest = std::max(largest, std::abs(a - b));
-        }
-    }
-
+    // The engine draws turned sprites itself, sampling each pixel's centre where the sprite
+    // lies; SDL's turned copy first truncates its target rectangle to whole pixels and rounds
+    // the rotated picture's size, so there the two are up to a pixel or so apart (the tests of
+    // the renderer check where turned sprites land). Everywhere else the pictures must be the same.
+    const std::vector<bool> turned = turnedSpriteMask(recording, kPixelsWide, kPixelsHigh);
+    const Comparison against = compare(enginePixels, plainPixels, turned);
+    const Comparison againstBlending = compare(enginePixels, blendPixels, turned);
     if (!mode.empty()) {
         const bool engineSide = mode == "engine";
         plain.setCopyOpaque(mode != "plain-blend");
@@ -449,14 +511,14 @@ int main(int argc, char** argv) {
                 plainTotal.median() * 1e6, engineTotal.median() / plainTotal.median());
     std::printf("plain loop blending every quad (as recorded): submit %.1f us, total %.1f us\n",
                 blendSubmit.median() * 1e6, blendTotal.median() * 1e6);
-    std::printf("pixels: %s (%zu of %zu differ from the plain loop's, largest channel difference %d; the "
-                "blending plain loop's: %s)\n",
-                differing == 0 ? "identical" : "DIFFERENT", differing, enginePixels.size(), largest,
-                blendDiffering == 0 ? "identical" : "DIFFERENT");
+    std::printf("pixels: %s (%zu of %zu differ from the plain loop's, %zu of them outside turned sprites, largest "
+                "difference there %d; the blending plain loop's: %s)\n",
+                against.verdict(), against.differing, enginePixels.size(), against.outsideTurned, against.largestOutside,
+                againstBlending.verdict());
     std::printf("quads: %d, texture switches: %d, blend switches: %d, runs: %d, render targets: %d\n", engineQuads,
                 recording.countTextureSwitches(), recording.countBlendSwitches(), recording.countRuns(),
                 recording.countTargets());
     std::printf("draw calls: engine %d, plain %d (one per run: %s)\n", engineCalls, plain.getDrawCalls(),
                 engineCalls == recording.countRuns() + recording.countTargets() ? "yes" : "no");
-    return differing == 0 && blendDiffering == 0 ? 0 : 1;
+    return against.same() && againstBlending.same() ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/PictureFit.h"
+#include "engine/render/TurnedSpriteRasterizer.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
 
@@ -20,6 +21,9 @@ struct SdlRenderer::TextureEntry {
     Texture* texture = nullptr;
     SDL_Texture* sdl = nullptr;  // none when the image failed to load: drawn as nothing
     bool opaque = false;         // every pixel fully opaque
+    // Its pixels can be read where they lie (software renderer, streaming access): turned
+    // sprites of it are drawn by TurnedSpriteRasterizer.
+    bool lockable = false;
     // A render target: the rectangles (its pixels) drawn into since it was last cleared to
     // transparent, outside which every pixel is transparent; unknown after a clear to a colour,
     // or once there are too many to be worth keeping apart.
@@ -213,6 +217,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             _lastTexture = texture;
             _lastSdl = entry->sdl;
             _lastOpaque = entry->opaque;
+            _lastLockable = entry->lockable;
             return entry->sdl;
         }
         // Pixels of another renderer: drop them and load our own.
@@ -220,7 +225,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     }
 
     SDL_Texture* sdl = nullptr;
-    bool opaque = false;
+    bool opaque = false, lockable = false;
     if (texture->isRenderTarget()) {
         sdl = SDL_CreateTexture(_renderer, FRAME_FORMAT, SDL_TEXTUREACCESS_TARGET,
                                 texture->getPixelsWide(), texture->getPixelsHigh());
@@ -244,7 +249,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
                 opaque = false;  // the annex around the copies is transparent
             }
             if (image) {
-                sdl = SDL_CreateTextureFromSurface(_renderer, image);
+                sdl = makeTexture(image, opaque, lockable);
                 SDL_FreeSurface(image);
             }
         }
@@ -255,7 +260,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             loaded = withUprightCopies(loaded, *texture);
         if (SDL_Surface* image = loaded) {
             opaque = isOpaque(image);
-            sdl = SDL_CreateTextureFromSurface(_renderer, image);
+            sdl = makeTexture(image, opaque, lockable);
             SDL_FreeSurface(image);
         }
     }
@@ -270,6 +275,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     entry->texture = texture;
     entry->sdl = sdl;
     entry->opaque = sdl && opaque;
+    entry->lockable = sdl && lockable;
     entry->paintedKnown = texture->isRenderTarget();  // cleared to transparent when made
     _textures[texture] = std::move(owned);
     texture->setBackendHandle(entry, [this](void* handle) {
@@ -278,7 +284,34 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     _lastTexture = texture;
     _lastSdl = sdl;
     _lastOpaque = entry->opaque;
+    _lastLockable = entry->lockable;
     return sdl;
+}
+
+SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* image, bool opaque, bool& lockable) {
+    lockable = false;
+    // The software renderer keeps a texture's pixels in a surface of its own. With streaming
+    // access they can be read there (SDL_LockTexture hands out the pixels, no copy), which
+    // turned sprites need; pictures without alpha stay static, where SDL run-length encodes them.
+    // The format is the one SDL_CreateTextureFromSurface would pick, so that SDL blends the
+    // texture with the same code (and the same rounding) as a static one.
+    if (_software && !opaque) {
+        const Uint32 format = image->format->format;
+        const bool kept = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+        SDL_Surface* argb = kept ? image : SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
+        SDL_Texture* sdl =
+            argb ? SDL_CreateTexture(_renderer, argb->format->format, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h) : nullptr;
+        if (sdl && SDL_UpdateTexture(sdl, nullptr, argb->pixels, argb->pitch) != 0) {
+            SDL_DestroyTexture(sdl);
+            sdl = nullptr;
+        }
+        if (argb && argb != image) SDL_FreeSurface(argb);
+        if (sdl) {
+            lockable = true;
+            return sdl;
+        }
+    }
+    return SDL_CreateTextureFromSurface(_renderer, image);
 }
 
 void SdlRenderer::prepareTexture(Texture* texture) {
@@ -550,6 +583,11 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* v, BlendMod
     const float middleX = (v[0].position.x + v[3].position.x) / 2, middleY = (v[0].position.y + v[3].position.y) / 2;
     const SDL_FRect target{middleX - wide / 2, middleY - high / 2, wide, high};
 
+    if (_lastLockable && drawTurnedOwn(sdl, v, source, blend)) {
+        ++_drawCalls;
+        return true;
+    }
+
     flush();
     // Blended even when the frame is opaque: the turned copy's corners are transparent.
     SDL_SetTextureBlendMode(sdl, sdlBlend(blend));
@@ -559,6 +597,53 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* v, BlendMod
     SDL_SetTextureColorMod(sdl, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdl, 255);
     ++_drawCalls;
+    return true;
+}
+
+SDL_Surface* SdlRenderer::screenPixels() const {
+    if (!_software) return nullptr;
+    SDL_Surface* screen = _surface;
+    if (!screen) {
+        // The software renderer of a window draws into the window's surface.
+        SDL_Window* window = SDL_RenderGetWindow(_renderer);
+        screen = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!screen || !screen->pixels || SDL_MUSTLOCK(screen)) return nullptr;
+    const Uint32 format = screen->format->format;
+    if (format != FRAME_FORMAT && format != SDL_PIXELFORMAT_RGB888) return nullptr;
+    int wide = 0, high = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &wide, &high) != 0 || wide != screen->w || high != screen->h) return nullptr;
+    return screen;
+}
+
+bool SdlRenderer::drawTurnedOwn(SDL_Texture* sdl, const SDL_Vertex* v, const SDL_Rect& source, BlendMode blend) {
+    if (_inTarget) return false;
+    // What is queued lands first, then SDL's surface is ours until the next draw.
+    flush();
+    SDL_RenderFlush(_renderer);
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    Uint32 format = 0;
+    int textureWide = 0, textureHigh = 0;
+    if (SDL_QueryTexture(sdl, &format, nullptr, &textureWide, &textureHigh) != 0) return false;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(sdl, nullptr, &texels, &texelPitch) != 0) return false;
+
+    SDL_Rect clip{0, 0, screen->w, screen->h};
+    if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
+    const TurnedSpriteRasterizer::Pixels target{static_cast<uint32_t*>(screen->pixels), screen->pitch, screen->w, screen->h};
+    const TurnedSpriteRasterizer::Pixels texture{static_cast<uint32_t*>(texels), texelPitch, textureWide, textureHigh,
+                                                 format == SDL_PIXELFORMAT_ABGR8888};
+    const TurnedSpriteRasterizer::Corner corners[3] = {
+        {v[0].position.x, v[0].position.y}, {v[1].position.x, v[1].position.y}, {v[2].position.x, v[2].position.y}};
+    // Texture rows run down: a frame upright on screen has v falling from corner 0 to corner 2.
+    const bool mirrorColumns = v[1].tex_coord.x < v[0].tex_coord.x, mirrorRows = v[2].tex_coord.y > v[0].tex_coord.y;
+    TurnedSpriteRasterizer::draw(target, screen->format->format == FRAME_FORMAT, {clip.x, clip.y, clip.w, clip.h},
+                                 texture, {source.x, source.y, source.w, source.h}, corners, mirrorColumns, mirrorRows,
+                                 {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a}, blend);
+    SDL_UnlockTexture(sdl);
     return true;
 }
 

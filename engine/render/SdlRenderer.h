@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Texture.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -17,7 +18,9 @@ struct SDL_Vertex;
 namespace engine {
 
 // The SDL2 renderer: draws the engine's quads with SDL_RenderGeometry, one call per run of
-// quads that share a texture and a blend mode. Design units map to pixels with one scale
+// quads that share a texture and a blend mode. With SDL's software renderer a turned sprite is
+// drawn on its own, by TurnedSpriteRasterizer straight into the screen's pixels where they can
+// be reached, by SDL's turned copy otherwise (inside a render target). Design units map to pixels with one scale
 // (output pixel width / design width) and y flipped, bottom row at design y = 0; render
 // targets use the same mapping, so their pictures are stored top row first like loaded images.
 // Texture pixels are loaded lazily with SDL2_image and kept in the texture's backend handle.
@@ -79,6 +82,14 @@ private:
     SdlRenderer() = default;
     bool initWith(SDL_Renderer* renderer, SDL_Surface* surface, std::string* error);
     SDL_Texture* textureFor(Texture* texture);
+    // The texture of a decoded picture; `lockable` tells whether its pixels can be locked.
+    SDL_Texture* makeTexture(SDL_Surface* image, bool opaque, bool& lockable);
+    // The screen's pixels when the software renderer draws into memory we can reach (the
+    // off-screen surface or the window's surface), or none.
+    SDL_Surface* screenPixels() const;
+    // A turned sprite of a lockable texture drawn on the screen with TurnedSpriteRasterizer;
+    // false when that cannot be done here (then SDL turns it).
+    bool drawTurnedOwn(SDL_Texture* sdl, const SDL_Vertex* corners, const SDL_Rect& source, BlendMode blend);
     void forget(TextureEntry* entry);
     void useScreenMapping();
     void flush();
@@ -121,6 +132,7 @@ private:
     Texture* _lastTexture = nullptr;
     SDL_Texture* _lastSdl = nullptr;
     bool _lastOpaque = false;
+    bool _lastLockable = false;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 
