@@ -29,11 +29,14 @@ void TurnedSpriteRasterizer::draw(const Pixels& target, bool targetAlpha, const 
     if (!target.rows || !source.rows || frame.wide <= 0 || frame.high <= 0) return;
     if (frame.left < 0 || frame.top < 0 || frame.left + frame.wide > source.wide || frame.top + frame.high > source.high)
         return;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return;
+    }
     const float x0 = corners[0].x, y0 = corners[0].y;
     const float ax = corners[1].x - x0, ay = corners[1].y - y0;
     const float bx = corners[2].x - x0, by = corners[2].y - y0;
     const float det = ax * by - ay * bx;
-    if (!(std::fabs(det) > 1e-6f)) return;  // no area (or NaN corners)
+    if (!(std::fabs(det) > 1e-6f) || !std::isfinite(det)) return;  // no area, or too far to tell
 
     // Where a pixel centre lies across the sprite: s along the bottom edge, t up the left one.
     const float sdx = by / det, sdy = -bx / det;

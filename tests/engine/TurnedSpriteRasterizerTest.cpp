@@ -177,8 +177,9 @@ TEST(TurnedSpriteRasterizerTest, DrawsNothingOutsideTheClipTheTargetOrAnArea) {
     const float nan = std::nanf("");
     const Corner flat[3] = {{5, 5}, {20, 20}, {12.5f, 12.5f}};
     const Corner lost[3] = {{nan, 5}, {20, 5}, {5, 20}};
+    const Corner endless[3] = {{5, 5}, {INFINITY, 5}, {5, 20}};
     const Corner far[3] = {{-1e9f, -1e9f}, {1e9f, -1e9f}, {-1e9f, 1e9f}};
-    for (const Corner* c : {flat, lost}) draw(target, sheet, c);
+    for (const Corner* c : {flat, lost, endless}) draw(target, sheet, c);
     EXPECT_EQ(target.pixels, before.pixels);
     draw(target, sheet, far);  // covers the whole target: drawn, and stays inside it
     EXPECT_NE(target.at(0, 0), kBackground);
