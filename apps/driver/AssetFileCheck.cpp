@@ -16,11 +16,15 @@ namespace twinstalks {
 namespace {
 
 std::string readWhole(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    ok = static_cast<bool>(in) || in.eof();
-    return out.str();
+    // Into a string of the file's size at once: a stream grown as it fills copies it over and over.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    ok = false;
+    if (!in) return "";
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0)) return "";
+    std::string bytes(static_cast<size_t>(size), '\0');
+    ok = static_cast<bool>(in.read(bytes.data(), size));
+    return bytes;
 }
 
 // CRC-16 (polynomial 0x8005, reflected), as the encoder's tag stores it.
