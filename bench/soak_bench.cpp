@@ -4,7 +4,8 @@
 // or a plain tap every K frames; retry pressed whenever the game-over dialog is up; N frames in
 // all. Reported: peak resident memory (VmHWM of /proc/self/status), live engine objects at the
 // start of the first and the last run, frame times (median, 99th percentile, worst; the bot's
-// thinking is outside them), and heap allocations on frames that made no engine object.
+// thinking is outside them), the times of the first run's first frames (the run made, its
+// first frame, its help page), and heap allocations on frames that made no engine object.
 //
 //   soak_bench [--frames N] [--seed S] [--taps K] [--drawing] [--size WxH] [--silent-audio]
 //              [--trace-quiet K]
@@ -41,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -234,6 +236,10 @@ int main(int argc, char** argv) {
     long slowFrames = 0;       // over 1/60 s
     long seasonChanges = 0;
     double heaviestSeason = 0;
+    // The frames from the one that made the first run on: the run's first frame and the help
+    // page's, whose picture is made over the frames after it.
+    constexpr int kFirstRunFrames = 6;
+    std::vector<std::pair<long, double>> firstRun;
     for (long frame = 0; frame < frames; ++frame) {
         const std::string layer = topLayer();
         const Size visible = platform.getVisibleSize();
@@ -300,6 +306,8 @@ int main(int argc, char** argv) {
         }
 
         GameScene* play = GameScene::getCurrent();
+        if ((play || !firstRun.empty()) && firstRun.size() < kFirstRunFrames && runs <= 1)
+            firstRun.emplace_back(frame, took);
         const bool playing = play && topLayer() == "GameScene";
         if (playing && !wasPlaying && play->getSpawnHandler()->getLevel() <= 1) {
             ++runs;
@@ -342,6 +350,9 @@ int main(int argc, char** argv) {
     std::printf("heaviest frame: %.1f us at frame %ld (%s); frames over 16.7 ms: %ld\n", heaviest * 1e6,
                 heaviestFrame, heaviestWhat.c_str(), slowFrames);
     std::printf("launch frame (start-up, not counted above): %.1f us\n", launchFrame * 1e6);
+    std::printf("first run, from the frame that made it:");
+    for (const auto& [at, time] : firstRun) std::printf(" frame %ld %.1f us;", at, time * 1e6);
+    std::printf("\n");
     if (seasonsEvery > 0)
         std::printf("season changes: %ld, the heaviest of their frames %.1f us\n", seasonChanges, heaviestSeason * 1e6);
     std::printf("quiet frames (made no engine object): %ld, %ld of them allocated, %llu allocations in all\n",

@@ -52,7 +52,8 @@ bool checkFile(const fs::path& path, std::string* error) {
     return false;
 }
 
-// Pictures and sounds decoded whole; no engine state is touched, so files decode in parallel.
+// Pictures and sounds read whole and checked; no engine state is touched, so files are checked
+// in parallel.
 std::string decodeFile(const fs::path& path) {
     const std::string extension = path.extension().string();
     std::string problem;

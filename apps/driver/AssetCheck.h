@@ -7,8 +7,10 @@ namespace twinstalks {
 
 // What the program checks before it starts the game, so that a broken install is reported
 // clearly instead of showing an empty screen: the asset folder exists, the named files are
-// in it, and every sheet (.plist), font (.fnt, with its declared counts), picture (.png,
-// decoded whole) and sound (.mp3, decoded whole) in it or its subfolders loads.
+// in it, and every sheet (.plist), font (.fnt, with its declared counts), picture (.png) and
+// sound (.mp3) in it or its subfolders loads and is whole (see AssetFileCheck). Every file of
+// both picture sets and every language: a resized window or a changed language must not find
+// a broken file later, when the program can no longer say so before the game starts.
 class AssetCheck {
 public:
     // False, with `error` naming the folder or every bad file and what is wrong (one a line).

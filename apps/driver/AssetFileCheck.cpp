@@ -9,18 +9,22 @@
 #include <vector>
 
 #include <mpg123.h>
-#include <png.h>
+#include <zlib.h>
 
 namespace twinstalks {
 
 namespace {
 
 std::string readWhole(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    ok = static_cast<bool>(in) || in.eof();
-    return out.str();
+    // Into a string of the file's size at once: a stream grown as it fills copies it over and over.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    ok = false;
+    if (!in) return "";
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0)) return "";
+    std::string bytes(static_cast<size_t>(size), '\0');
+    ok = static_cast<bool>(in.read(bytes.data(), size));
+    return bytes;
 }
 
 // CRC-16 (polynomial 0x8005, reflected), as the encoder's tag stores it.
@@ -61,8 +65,10 @@ size_t layer3FrameLength(const unsigned char* h) {
 }
 
 // The encoder's own record of the stream (an "Info"/"Xing" frame with a LAME tag): the bytes
-// from the first frame to the end, and the CRC-16 of every frame after the record.
-std::string checkEncoderRecord(const std::string& bytes, size_t start) {
+// from the first frame to the end, and the CRC-16 of every frame after the record. `recorded`
+// says whether the stream has one (and so whether its bytes were checked).
+std::string checkEncoderRecord(const std::string& bytes, size_t start, bool& recorded) {
+    recorded = false;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() < start + 4) return "no MPEG audio frame";
     const size_t first = layer3FrameLength(data + start);
@@ -71,6 +77,7 @@ std::string checkEncoderRecord(const std::string& bytes, size_t start) {
     const size_t info = std::min(frame.find("Info"), frame.find("Xing"));
     const size_t lame = frame.find("LAME");
     if (info == std::string::npos || lame == std::string::npos || lame + 36 > frame.size()) return "";  // no record
+    recorded = true;
     const auto* tag = data + start + lame;
     const size_t musicLength = bigEndian(tag + 28, 4);
     const uint16_t musicCrc = static_cast<uint16_t>(bigEndian(tag + 32, 2));
@@ -78,26 +85,54 @@ std::string checkEncoderRecord(const std::string& bytes, size_t start) {
     if (musicLength < first || end > bytes.size())
         return "cut short (" + std::to_string(bytes.size() - start) + " of " + std::to_string(musicLength) + " bytes)";
     if (crc16(data + start + first, musicLength - first) != musicCrc) return "damaged (the audio checksum does not match)";
+    // After the stream, nothing but an ID3v1 tag: other bytes there are not the encoder's.
+    const size_t after = bytes.size() - end;
+    if (after != 0 && !(after == 128 && bytes.compare(end, 3, "TAG") == 0))
+        return "damaged (" + std::to_string(after) + " bytes of something else after its stream)";
     return "";
 }
 
 }  // namespace
 
 std::string AssetFileCheck::checkPicture(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    // The simplified reader reports into image.message and prints nothing.
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::string("not a PNG picture: ") + image.message;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        const std::string why = image.message;
-        png_image_free(&image);
-        // libpng's word for running out of bytes before the last row.
-        if (why == "Read Error") return "damaged picture: cut short (" + why + ")";
-        return "damaged picture: " + why;
+    bool readOk = false;
+    const std::string bytes = readWhole(path, readOk);
+    if (!readOk) return "cannot be read";
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < sizeof signature || std::memcmp(data, signature, sizeof signature) != 0)
+        return "not a PNG picture (no PNG signature)";
+    // Chunk by chunk: length, type, data, and the CRC-32 of type and data the encoder wrote.
+    size_t at = sizeof signature;
+    bool header = false, pixels = false;
+    while (true) {
+        if (at == bytes.size()) return "damaged picture: cut short (it ends before its last chunk)";
+        if (bytes.size() - at < 12) return "damaged picture: cut short (in a chunk's frame)";
+        const size_t length = bigEndian(data + at, 4);
+        const std::string type = bytes.substr(at + 4, 4);
+        if (length > bytes.size() - at - 12)
+            return "damaged picture: cut short (its " + type + " chunk holds " + std::to_string(length) +
+                   " bytes, " + std::to_string(bytes.size() - at - 12) + " are left)";
+        const uint32_t stored = bigEndian(data + at + 8 + length, 4);
+        const uint32_t computed = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), data + at + 4, static_cast<uInt>(length + 4)));
+        if (stored != computed) return "damaged picture: the checksum of its " + type + " chunk does not match";
+        if (!header) {
+            // The header comes first: a size of at least one pixel, a depth and kind PNG knows.
+            if (type != "IHDR" || length != 13) return "damaged picture: no IHDR chunk first";
+            const unsigned char* h = data + at + 8;
+            const int depth = h[8], kind = h[9];
+            const bool known = (kind == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+                               (kind == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+                               ((kind == 2 || kind == 4 || kind == 6) && (depth == 8 || depth == 16));
+            if (bigEndian(h, 4) == 0 || bigEndian(h + 4, 4) == 0 || !known)
+                return "damaged picture: its header is impossible (size, depth or colour kind)";
+            header = true;
+        }
+        pixels = pixels || type == "IDAT";
+        at += 12 + length;
+        if (type == "IEND") break;
     }
+    if (!pixels) return "damaged picture: no pixel data (IDAT chunk)";
     return "";
 }
 
@@ -111,7 +146,10 @@ std::string AssetFileCheck::checkSound(const std::string& path) {
         const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
         start = 10 + ((d[6] & 0x7f) << 21 | (d[7] & 0x7f) << 14 | (d[8] & 0x7f) << 7 | (d[9] & 0x7f));
     }
-    if (std::string problem = checkEncoderRecord(bytes, start); !problem.empty()) return problem;
+    bool recorded = false;
+    if (std::string problem = checkEncoderRecord(bytes, start, recorded); !problem.empty()) return problem;
+    // The encoder's checksum matched every byte of the stream: the file is as it was written.
+    if (recorded) return "";
 
     // Decoded whole; junk between frames is an error here, not something to skip over.
     static const bool ready = mpg123_init() == MPG123_OK;

@@ -4,11 +4,14 @@
 
 namespace twinstalks {
 
-// Reads one asset file all the way through, as the game will, and says what is wrong with it:
-// a picture is decoded whole (every chunk's checksum, every row), a sound is decoded frame by
-// frame and compared with the length and checksum its encoder wrote into it, and a font's
-// declared counts (pages, chars, kernings) must match what it holds. Headers alone say little:
-// a picture cut in half has a perfect header.
+// Reads one asset file all the way through and says what is wrong with it. What an install
+// can do to a file (cut it short, change bytes, put another file in its place) is caught by
+// the checksums its encoder wrote into it, without decoding it: a picture's every chunk is
+// checked against its CRC-32 (from the signature and header to the end chunk), a sound's
+// stream against the length and CRC-16 of its encoder's record (a sound without that record
+// is decoded frame by frame instead), and a font's declared counts (pages, chars, kernings)
+// must match what it holds. Headers alone say little: a picture cut in half has a perfect
+// header.
 class AssetFileCheck {
 public:
     // Empty when the file is sound; else what is wrong (without the file's name).

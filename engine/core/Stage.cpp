@@ -118,6 +118,10 @@ void Stage::setRenderer(Renderer* renderer) {
     _pictureInvalid = true;
 }
 
+void Stage::invalidatePictureShowing(const Texture* texture) {
+    if (!_lastDrawList || _lastDrawList->uses(texture)) _pictureInvalid = true;
+}
+
 int Stage::getDrawCallCount() const { return _renderer ? _renderer->getDrawCallCount() : 0; }
 
 bool Stage::step(double seconds) {

@@ -18,6 +18,7 @@ class ActionManager;
 class DrawList;
 class Renderer;
 class Scene;
+class Texture;
 class TouchDispatcher;
 
 // The scene stack and the frame loop. One step, in order:
@@ -87,6 +88,9 @@ public:
     // The picture on screen no longer matches the last draw list (the window was exposed or
     // resized, a render texture shown on screen was drawn into): the next frame draws.
     void invalidatePicture() { _pictureInvalid = true; }
+    // `texture` was drawn into: the picture on screen is stale if the last frame showed it. A
+    // texture not on screen (a dialog's still picture still being made) leaves it as it is.
+    void invalidatePictureShowing(const Texture* texture);
     // Frames drawn and presented, and frames whose draw list equalled the last one and were
     // neither drawn nor presented.
     unsigned long getDrawnFrames() const { return _drawnFrames; }

@@ -66,4 +66,10 @@ bool DrawList::operator==(const DrawList& other) const {
 
 void DrawList::clear() { _commands.clear(); }
 
+bool DrawList::uses(const Texture* texture) const {
+    for (const Command& command : _commands)
+        if (command.texture.get() == texture) return true;
+    return false;
+}
+
 }  // namespace engine

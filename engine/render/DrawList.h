@@ -28,6 +28,8 @@ public:
     // Draws the list into `renderer`, beginFrame to endFrame.
     void replay(Renderer& renderer) const;
     bool operator==(const DrawList& other) const;
+    // Whether a command draws `texture` or draws into it.
+    bool uses(const Texture* texture) const;
     void clear();
 
 private:

@@ -65,7 +65,7 @@ void RenderTexture::end() {
     if (Renderer* renderer = Stage::getInstance()->getRenderer()) renderer->endTarget();
     ++_renderCount;
     // The texture's pixels changed behind the draw list's back: a picture showing it is stale.
-    Stage::getInstance()->invalidatePicture();
+    Stage::getInstance()->invalidatePictureShowing(_texture.get());
 }
 
 void RenderTexture::clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -22,6 +22,12 @@ bool DialogLayer::initDialog(uint8_t dim) {
 
 void DialogLayer::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
     if (!isVisible()) return;
+    if (isMakingPicture()) {
+        // The screen below as the stage drew it last (a scene is drawn from the identity): the
+        // same drawing as the last frame's, so the frame is not presented.
+        if (belowScene) belowScene->visit(renderer, AffineTransform::IDENTITY, 1.0f);
+        return;
+    }
     sortAllChildren();
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     const auto& children = getChildren();
@@ -67,11 +73,7 @@ void DialogLayer::captureAgain(Node* node) {
     if (wasBaked) bakeStillParts();
 }
 
-void DialogLayer::bakeStillParts() {
-    if (fillBaked) return;  // the picture holds the fill already
-    RenderTexture* picture = stillPicture();
-    // Only over a picture of what lies below: baked into a blank one, the fill would hide it.
-    if (!picture || picture->getRenderCount() == 0 || !isVisible()) return;
+std::vector<Node*> DialogLayer::stillParts() {
     sortAllChildren();
     std::vector<Node*> parts;
     for (const auto& child : getChildren()) {
@@ -79,19 +81,95 @@ void DialogLayer::bakeStillParts() {
         if (!isStill(child.get())) break;
         parts.push_back(child.get());
     }
+    return parts;
+}
+
+bool DialogLayer::bakeIntoPicture(bool fill, bool parts) {
+    RenderTexture* picture = stillPicture();
+    // Only over a picture of what lies below: baked into a blank one, the fill would hide it.
+    if (!picture || picture->getRenderCount() == 0 || !isVisible()) return false;
+    std::vector<Node*> drawn = parts ? stillParts() : std::vector<Node*>{};
     const int before = picture->getRenderCount();
     const AffineTransform transform = getNodeToWorldTransform();
     picture->begin();
     if (Renderer* renderer = Stage::getInstance()->getRenderer()) {
         if (renderer->isDrawing()) {
-            draw(*renderer, transform, getOpacity() / 255.0f);
-            for (Node* part : parts) part->visit(*renderer, transform, 1.0f);
+            if (fill) draw(*renderer, transform, getOpacity() / 255.0f);
+            for (Node* part : drawn) part->visit(*renderer, transform, 1.0f);
         }
     }
     picture->end();
-    if (picture->getRenderCount() == before) return;  // nothing drew: all stays live
-    fillBaked = true;
-    baked = std::move(parts);
+    if (picture->getRenderCount() == before) return false;  // nothing drew: all stays live
+    if (fill) fillBaked = true;
+    if (parts) baked = std::move(drawn);
+    return true;
+}
+
+void DialogLayer::bakeStillParts() {
+    if (fillBaked || isMakingPicture()) return;  // the picture holds the fill already, or will
+    bakeIntoPicture(true, true);
+}
+
+void DialogLayer::makePictureOverFrames(Node* node) {
+    if (!node || !stillPicture()) return;
+    below = node;
+    Node* root = node;
+    while (root->getParent()) root = root->getParent();
+    belowScene = root;
+    nextPart = Part::Capture;
+    lastPartFrame = -1;
+}
+
+bool DialogLayer::makeNextPart() {
+    bool drew = false;
+    switch (nextPart) {
+        case Part::None:
+            return false;
+        case Part::Capture: {
+            RenderTexture* picture = stillPicture();
+            const int before = picture ? picture->getRenderCount() : 0;
+            capture(picture, below.get());
+            drew = picture && picture->getRenderCount() > before;
+            nextPart = Part::Fill;
+            break;
+        }
+        case Part::Fill:
+            drew = bakeIntoPicture(true, false);
+            nextPart = Part::StillParts;
+            break;
+        case Part::StillParts:
+            drew = bakeIntoPicture(false, true);
+            nextPart = Part::None;
+            break;
+    }
+    if (!drew) {
+        // Nothing draws (no renderer, or one that draws nothing): what is not baked by now
+        // stays live. A fill baked without the parts over it is fine: they draw over it.
+        nextPart = Part::None;
+    }
+    if (nextPart == Part::None) {
+        below = nullptr;
+        belowScene = nullptr;
+    }
+    return nextPart != Part::None;
+}
+
+void DialogLayer::onEnter() {
+    ColorLayer::onEnter();
+    if (isMakingPicture()) scheduleUpdate();
+}
+
+void DialogLayer::update(float) {
+    if (!isMakingPicture()) {
+        unscheduleUpdate();
+        return;
+    }
+    // One part a drawn frame: a frame that catches up on several steps makes only one.
+    Stage* stage = Stage::getInstance();
+    const long frame = static_cast<long>(stage->getDrawnFrames() + stage->getStillFrames());
+    if (frame == lastPartFrame) return;
+    lastPartFrame = frame;
+    if (!makeNextPart()) unscheduleUpdate();
 }
 
 RenderTexture* DialogLayer::createCapture(Node* dialog, Node* parent) {

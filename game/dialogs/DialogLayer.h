@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefPtr.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
@@ -20,6 +21,13 @@
 // frame copies that one opaque picture instead of blending the fill and the board over the
 // whole screen again. On a 1080-wide phone with the software renderer that is most of a
 // dialog frame's cost.
+//
+// Making that picture (drawing the scene below into it, then the fill, then the still parts)
+// is itself three full-screen passes. A dialog opened in a frame that is already a full one
+// (the help page, made as a run enters and draws its first frame) makes its picture over the
+// frames after it instead, one pass a frame (see makePictureOverFrames): meanwhile it draws
+// the scene below as it stood, so the screen keeps the last picture (a frame that draws the
+// same as the last is not presented) and a half-made dialog is never seen.
 class DialogLayer : public engine::ColorLayer {
 public:
     static constexpr const char* FONT = "pandafont.fnt";
@@ -30,6 +38,9 @@ public:
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
                float parentOpacity) override;
     using engine::Node::visit;
+    void onEnter() override;
+    // Makes the next part of a picture made over frames, at most one a drawn frame.
+    void update(float dt) override;
 
     // A screen-sized texture centred on the visible area, added under `dialog` (z -1); `parent`,
     // when given, is drawn into it once.
@@ -44,6 +55,12 @@ public:
     void bakeStillParts();
     // Captures `node` again into the still picture, baking the still parts anew if they were.
     void captureAgain(engine::Node* node);
+    // Makes the next part of a picture being made over frames (see makePictureOverFrames):
+    // the capture, then the fill, then the still parts. False once nothing is left to make,
+    // also when nothing draws (all is then drawn live, as bakeStillParts leaves it).
+    bool makeNextPart();
+    // A picture made over frames is not finished yet: the dialog shows the scene below.
+    bool isMakingPicture() const { return nextPart != Part::None; }
     // The children drawn into the still picture, in drawing order (empty: none).
     const std::vector<engine::Node*>& getBakedParts() const { return baked; }
     static void click();
@@ -80,12 +97,31 @@ protected:
     DialogLayer() = default;
     // Full screen, black at `dim`.
     bool initDialog(uint8_t dim);
+    // Instead of capturing `below` now and baking the still parts in the same frame: the
+    // capture, the fill and the still parts are made one a frame once the dialog is on the
+    // stage, and until then the dialog draws the scene `below` belongs to. The still picture
+    // must exist (createCapture) and be blank.
+    void makePictureOverFrames(engine::Node* below);
 
 private:
     // Nothing in `node` or under it reacts to input or moves.
     static bool isStill(engine::Node* node);
     engine::RenderTexture* stillPicture() const;
 
+    // Draws the fill, then the still parts, into the still picture in one pass; false when
+    // nothing drew. Both in one pass is what bakeStillParts does.
+    bool bakeIntoPicture(bool fill, bool parts);
+    // The children drawn before the first that holds a menu or runs an action.
+    std::vector<engine::Node*> stillParts();
+
     bool fillBaked = false;
     std::vector<engine::Node*> baked;  // not owned: children of this layer
+
+    // A picture made over frames: what is made next, the node captured and the scene it
+    // belongs to (drawn meanwhile), and the frame count when the last part was made.
+    enum class Part { None, Capture, Fill, StillParts };
+    Part nextPart = Part::None;
+    engine::RefPtr<engine::Node> below;
+    engine::RefPtr<engine::Node> belowScene;
+    long lastPartFrame = -1;
 };

@@ -28,7 +28,10 @@ bool HelpScene::init(Node* parent) {
     setName("HelpScene");
     const float W = visible.width, H = visible.height;
 
-    captureTexture = DialogLayer::createCapture(this, parent);
+    // Made as the first run enters, in a frame that draws the run already: the picture of the
+    // page is made over the next frames, while the screen keeps showing the run.
+    captureTexture = DialogLayer::createCapture(this, nullptr);
+    makePictureOverFrames(parent);
 
     Sprite* board = Sprite::createWithSpriteFrameName("dialog_big.png");
     board->setPosition(W / 2, H / 2);

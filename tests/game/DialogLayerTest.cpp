@@ -29,8 +29,10 @@ public:
     };
     std::vector<Drawn> quads;
     int clears = 0;  // target passes that began with a clear
+    int passes = 0;  // target passes
+    int frames = 0;  // frames replayed onto the screen
 
-    void beginFrame(const Size&, const Color4B&) override {}
+    void beginFrame(const Size&, const Color4B&) override { ++frames; }
     void drawQuad(Texture* texture, const Quad& quad, BlendMode) override {
         const QuadVertex& v = quad.corners[0];
         quads.push_back({texture != nullptr, v.a, Color3B{v.r, v.g, v.b}, inTarget, texture});
@@ -38,6 +40,7 @@ public:
     void endFrame() override {}
     void beginTarget(Texture*, const Size&, bool clear, const Color4B&) override {
         inTarget = true;
+        ++passes;
         clears += clear ? 1 : 0;
     }
     void endTarget() override { inTarget = false; }
@@ -91,6 +94,12 @@ DialogLayer* layerOf(Scene* scene) {
     return nullptr;
 }
 
+// What the frames on stage would make of a picture made over frames (the help page), made now.
+void finishPicture(DialogLayer* layer) {
+    while (layer && layer->makeNextPart()) {
+    }
+}
+
 // Made over the title: the fill is drawn once, into the still picture, black at the dialog's
 // dim; everything textured is opaque; a frame then draws the still picture first and no fill.
 TEST_F(DialogLayerTest, OnlyTheBlackFillIsTranslucentAndItIsDrawnOnceIntoTheStillPicture) {
@@ -102,6 +111,7 @@ TEST_F(DialogLayerTest, OnlyTheBlackFillIsTranslucentAndItIsDrawnOnceIntoTheStil
         RefPtr<Scene> dialog(c.create(title));
         DialogLayer* layer = layerOf(dialog.get());
         ASSERT_NE(layer, nullptr);
+        finishPicture(layer);
         EXPECT_FALSE(layer->getBakedParts().empty());
         dialog->visit(recorder, AffineTransform::IDENTITY, 1);
         int fills = 0, textured = 0;
@@ -132,6 +142,7 @@ TEST_F(DialogLayerTest, AFrameDrawsThePictureAndOnlyWhatCanChange) {
     Node* title = titleDrawnBy(recorder);
 
     RefPtr<Scene> help(HelpScene::createScene(title));
+    finishPicture(layerOf(help.get()));
     recorder.quads.clear();
     help->visit(recorder, AffineTransform::IDENTITY, 1);
     EXPECT_EQ(recorder.onScreen().size(), 1u);
@@ -173,11 +184,73 @@ TEST_F(DialogLayerTest, NothingIsBakedWhereNothingDraws) {
     RefPtr<Scene> help(HelpScene::createScene(titleDrawnBy(recorder)));
     DialogLayer* layer = layerOf(help.get());
     ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->makeNextPart()) << "nothing to make over frames where nothing draws";
+    EXPECT_FALSE(layer->isMakingPicture());
     EXPECT_TRUE(layer->getBakedParts().empty());
     recorder.quads.clear();
     help->visit(recorder, AffineTransform::IDENTITY, 1);
     EXPECT_EQ(QuadRecorder::fills(recorder.quads), 1);
     EXPECT_GT(recorder.quads.size(), 3u);
+}
+
+// The help page is made as a run enters, in a frame that draws the run already: its picture is
+// made over the frames after, one pass a frame (the capture, the fill, the still parts), also
+// when a frame catches up on several steps. Until it is whole those frames present nothing (the
+// screen keeps what lies below); the frame that completes it presents the finished page.
+TEST_F(DialogLayerTest, TheHelpPageIsMadeOnePassAFrameAndShownOnlyWhenWhole) {
+    for (int stepsPerFrame : {1, 3}) {
+        SCOPED_TRACE("steps a frame: " + std::to_string(stepsPerFrame));
+        QuadRecorder recorder;
+        Node* title = titleDrawnBy(recorder);
+        Stage* stage = Stage::getInstance();
+        runFrames(2);  // the title is on screen
+        RefPtr<Scene> help(HelpScene::createScene(title));
+        DialogLayer* layer = layerOf(help.get());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->isMakingPicture());
+        EXPECT_EQ(recorder.passes, 0) << "nothing is drawn into the picture in the frame it is made";
+        stage->pushScene(help.get());
+        int frames = 0, fills = 0;
+        while (layer->isMakingPicture() && frames < 10) {
+            recorder.quads.clear();
+            const int passes = recorder.passes, shown = recorder.frames;
+            stage->runFrame(stepsPerFrame * stage->getAnimationInterval());
+            ++frames;
+            EXPECT_EQ(recorder.passes - passes, 1) << "frame " << frames << ": one pass, no more";
+            fills += QuadRecorder::fills(recorder.quads);
+            if (layer->isMakingPicture()) {
+                EXPECT_FALSE(stage->didPresentLastFrame()) << "frame " << frames << ": presented half made";
+                EXPECT_EQ(recorder.frames, shown) << "frame " << frames;
+            }
+        }
+        EXPECT_EQ(frames, 3);
+        EXPECT_EQ(fills, 1);
+        EXPECT_FALSE(layer->getBakedParts().empty());
+        EXPECT_TRUE(stage->didPresentLastFrame()) << "the frame that finished the page shows it";
+        EXPECT_EQ(recorder.onScreen().size(), 1u) << "the whole page is the picture";
+        stage->popScene();
+    }
+}
+
+// Closed (or gone) before its picture is whole: no pass more, the screen below comes back.
+TEST_F(DialogLayerTest, AHelpPageClosedBeforeItsPictureIsWholeDoesNoHarm) {
+    for (int madeFrames : {0, 1, 2}) {
+        SCOPED_TRACE("parts made: " + std::to_string(madeFrames));
+        QuadRecorder recorder;
+        Node* title = titleDrawnBy(recorder);
+        Stage* stage = Stage::getInstance();
+        runFrames(2);
+        stage->pushScene(HelpScene::createScene(title));
+        runFrames(madeFrames);
+        stage->popScene();  // the last reference: the help page dies here
+        const int passes = recorder.passes;
+        runFrames(3);
+        EXPECT_EQ(recorder.passes, passes);
+        EXPECT_EQ(topLayer<HomeScene>(), title);
+        recorder.quads.clear();
+        stage->getRunningScene()->visit(recorder, AffineTransform::IDENTITY, 1);
+        EXPECT_GT(recorder.onScreen().size(), 3u) << "the title draws itself";
+    }
 }
 
 }  // namespace

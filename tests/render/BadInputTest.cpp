@@ -180,6 +180,8 @@ TEST_F(BadInputTest, EveryDamagedPictureSoundAndFontIsNamedAtStartUp) {
         {"click.mp3", [&] { cut("click.mp3"); }, "cut short"},
         {"jump.mp3", [&] { flip("jump.mp3"); }, "checksum"},
         {"gameover.mp3", [&] { std::ofstream(copy / "gameover.mp3", std::ios::trunc); }, "empty"},
+        {"breath.mp3", [&] { std::ofstream(copy / "breath.mp3", std::ios::app | std::ios::binary) << std::string(900, '\0'); },
+         "after its stream"},
         {"hit_fox.mp3", [&] { fs::copy_file(copy / "l_pause.png", copy / "hit_fox.mp3", fs::copy_options::overwrite_existing); }, "hit_fox.mp3"},
         {"2x/ui.png", [&] {
              fs::create_directory(copy / "2x");  // the build makes it; made here when it does not
