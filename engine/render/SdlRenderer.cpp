@@ -736,16 +736,16 @@ void SdlRenderer::endTarget() {
                                                                  _target->getPixelsHigh(), 32, FRAME_FORMAT);
             if (pixels && SDL_RenderReadPixels(_renderer, nullptr, FRAME_FORMAT, pixels->pixels,
                                                pixels->pitch) == 0) {
-                bool whole = true, nearly = true;
-                for (int y = 0; nearly && y < pixels->h; ++y) {
+                // All the pixels ANDed together: alpha 255 everywhere leaves 255, 254 or 255
+                // everywhere leaves at least 254. One plain pass the compiler can vectorise.
+                Uint32 common = 0xffffffffu;
+                for (int y = 0; y < pixels->h; ++y) {
                     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
                                                                       y * pixels->pitch);
-                    for (int x = 0; x < pixels->w; ++x) {
-                        const Uint32 alpha = row[x] >> 24;
-                        whole = whole && alpha == 0xff;
-                        nearly = nearly && alpha >= 0xfe;
-                    }
+                    for (int x = 0; x < pixels->w; ++x) common &= row[x];
                 }
+                const bool whole = (common >> 24) == 0xff;
+                bool nearly = (common >> 24) >= 0xfe;
                 if (nearly && !whole) {
                     for (int y = 0; y < pixels->h; ++y) {
                         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);

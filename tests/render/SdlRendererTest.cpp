@@ -64,9 +64,9 @@ std::string writeQuadrantsPng(const std::string& name) {
 
 class SdlRendererTest : public RenderTest {};
 
-// A turned quad goes out as one turned copy of its frame in the software renderer: at every
-// angle, mirrored or not, each quarter of the picture lands where the quad's corners put it,
-// and the quad's colour tints it.
+// A turned quad is drawn as its frame turned (in the software renderer, not as triangles): at
+// every angle, mirrored or not, each quarter of the picture lands where the quad's corners put
+// it, and the quad's colour tints it.
 TEST_F(SdlRendererTest, TurnedQuadsShowTheirFrameTurnedMirroredAndTinted) {
     RefPtr<Texture> texture = pngTexture(writeQuadrantsPng("quadrants.png"));
     struct Case {
@@ -238,6 +238,29 @@ TEST_F(SdlRendererTest, APartlyPaintedTargetShowsWhatWasPaintedAndLeavesTheRest)
         } else {
             EXPECT_TRUE(near(atDesign(240, 700), 0, 0, 90)) << atDesign(240, 700);
         }
+    }
+}
+
+// A target a pass left opaque (a dialog's capture) is copied when drawn, and one that blending
+// left at 254 here and there is made whole first; one with translucent pixels is blended.
+TEST_F(SdlRendererTest, ATargetLeftOpaqueIsCopiedAndATranslucentOneBlended) {
+    RefPtr<Texture> target = Texture::createRenderTarget(64, 64);
+    ASSERT_TRUE(target);
+    struct Case {
+        uint8_t alpha;     // of the target everywhere but one pixel, which stays opaque
+        int red, blue;     // what shows: red from the screen, blue from the target
+        int tolerance;
+    };
+    // Blended at 254, the red screen would show through by one level.
+    for (const Case c : {Case{255, 0, 200, 0}, Case{254, 0, 200, 0}, Case{128, 127, 100, 2}}) {
+        SCOPED_TRACE(static_cast<int>(c.alpha));
+        _renderer->beginTarget(target.get(), Size(64, 64), true, Color4B{0, 0, 200, c.alpha});
+        _renderer->drawQuad(nullptr, solidQuad(0, 0, 1, 1, Color4B{0, 0, 200, 255}), BlendMode::Alpha);
+        _renderer->endTarget();
+        _renderer->beginFrame(Size(480, 800), Color4B{255, 0, 0, 255});
+        _renderer->drawQuad(target.get(), texturedQuad(0, 0, 64, 64), BlendMode::Alpha);
+        _renderer->endFrame();
+        EXPECT_TRUE(near(atDesign(32, 32), c.red, 0, c.blue, c.tolerance)) << atDesign(32, 32);
     }
 }
 
