@@ -118,6 +118,13 @@ void Stage::setRenderer(Renderer* renderer) {
     _pictureInvalid = true;
 }
 
+bool Stage::keepPicture() {
+    if (!_skipStillFrames || _pictureInvalid || !_lastDrawList || _lastListRenderer != _renderer || _drawnFrames == 0)
+        return false;
+    _keepingPicture = true;
+    return true;
+}
+
 void Stage::invalidatePictureShowing(const Texture* texture) {
     if (!_lastDrawList || _lastDrawList->uses(texture)) _pictureInvalid = true;
 }
@@ -165,8 +172,9 @@ void Stage::draw() {
     drawing->visit(*_drawList, AffineTransform::IDENTITY, 1);
     _drawList->endFrame();
     // The renderer the last list went to may have been replaced since (a new window).
-    const bool still = _skipStillFrames && !_pictureInvalid && _renderer == _lastListRenderer &&
-                       *_drawList == *_lastDrawList;
+    const bool still = _keepingPicture || (_skipStillFrames && !_pictureInvalid && _renderer == _lastListRenderer &&
+                                           *_drawList == *_lastDrawList);
+    _keepingPicture = false;
     _pictureInvalid = false;
     _presentedLast = !still;
     if (still) {

@@ -91,8 +91,13 @@ public:
     // `texture` was drawn into: the picture on screen is stale if the last frame showed it. A
     // texture not on screen (a dialog's still picture still being made) leaves it as it is.
     void invalidatePictureShowing(const Texture* texture);
-    // Frames drawn and presented, and frames whose draw list equalled the last one and were
-    // neither drawn nor presented.
+    // Called while the frame is being drawn: asks that the screen keep the picture it shows
+    // (a dialog still making its picture over frames shows what was there until it is whole).
+    // True when it can: the frame is then neither drawn nor presented. False when the picture
+    // on screen is stale or still frames are drawn anyway; the caller then draws as usual.
+    bool keepPicture();
+    // Frames drawn and presented, and frames whose draw list equalled the last one (or that
+    // kept the picture) and were neither drawn nor presented.
     unsigned long getDrawnFrames() const { return _drawnFrames; }
     unsigned long getStillFrames() const { return _stillFrames; }
     // Whether the last frame that drew presented a new picture.
@@ -168,6 +173,7 @@ private:
     bool _pictureInvalid = true;
     bool _skipStillFrames = true;
     bool _presentedLast = false;
+    bool _keepingPicture = false;  // keepPicture was granted for the frame being drawn
     unsigned long _drawnFrames = 0;
     unsigned long _stillFrames = 0;
 };

@@ -23,8 +23,11 @@ bool DialogLayer::initDialog(uint8_t dim) {
 void DialogLayer::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
     if (!isVisible()) return;
     if (isMakingPicture()) {
-        // The screen below as the stage drew it last (a scene is drawn from the identity): the
-        // same drawing as the last frame's, so the frame is not presented.
+        // Until the picture is whole the screen keeps what it shows (the title the player
+        // left), so the page appears at once, dim and all. Where the picture on screen cannot
+        // be kept (the window was exposed), the scene below is drawn (a scene is drawn from
+        // the identity).
+        if (Stage::getInstance()->keepPicture()) return;
         if (belowScene) belowScene->visit(renderer, AffineTransform::IDENTITY, 1.0f);
         return;
     }

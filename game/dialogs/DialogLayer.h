@@ -24,10 +24,10 @@
 //
 // Making that picture (drawing the scene below into it, then the fill, then the still parts)
 // is itself three full-screen passes. A dialog opened in a frame that is already a full one
-// (the help page, made as a run enters and draws its first frame) makes its picture over the
-// frames after it instead, one pass a frame (see makePictureOverFrames): meanwhile it draws
-// the scene below as it stood, so the screen keeps the last picture (a frame that draws the
-// same as the last is not presented) and a half-made dialog is never seen.
+// (the help page, made as a run enters) makes its picture over the frames after it instead,
+// one pass a frame (see makePictureOverFrames): meanwhile the screen keeps the picture it
+// shows (Stage::keepPicture; the run asks the same for the frame it enters in), so the player
+// goes from the title straight to the whole page and never sees a half-made dialog.
 class DialogLayer : public engine::ColorLayer {
 public:
     static constexpr const char* FONT = "pandafont.fnt";
@@ -59,7 +59,7 @@ public:
     // the capture, then the fill, then the still parts. False once nothing is left to make,
     // also when nothing draws (all is then drawn live, as bakeStillParts leaves it).
     bool makeNextPart();
-    // A picture made over frames is not finished yet: the dialog shows the scene below.
+    // A picture made over frames is not finished yet: the dialog shows nothing of its own.
     bool isMakingPicture() const { return nextPart != Part::None; }
     // The children drawn into the still picture, in drawing order (empty: none).
     const std::vector<engine::Node*>& getBakedParts() const { return baked; }
@@ -99,8 +99,8 @@ protected:
     bool initDialog(uint8_t dim);
     // Instead of capturing `below` now and baking the still parts in the same frame: the
     // capture, the fill and the still parts are made one a frame once the dialog is on the
-    // stage, and until then the dialog draws the scene `below` belongs to. The still picture
-    // must exist (createCapture) and be blank.
+    // stage, and until then the screen keeps its picture (where it cannot, the dialog draws
+    // the scene `below` belongs to). The still picture must exist (createCapture) and be blank.
     void makePictureOverFrames(engine::Node* below);
 
 private:

@@ -249,7 +249,18 @@ void GameScene::onEnter() {
     if (gFirstPlay) {
         gFirstPlay = false;
         Stage::getInstance()->pushScene(HelpScene::createScene(this));
+        keepPictureForHelp = true;
     }
+}
+
+void GameScene::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
+    // The help page comes over the first run at the next frame: until it is whole, the screen
+    // keeps the title rather than showing the run bare for a moment.
+    if (keepPictureForHelp) {
+        keepPictureForHelp = false;
+        Stage::getInstance()->keepPicture();
+    }
+    Layer::visit(renderer, parentTransform, parentOpacity);
 }
 
 void GameScene::onExit() {

@@ -43,6 +43,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    using engine::Node::visit;
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform, float parentOpacity) override;
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch);
 
@@ -100,6 +102,7 @@ private:
     engine::ColorLayer* flashLayer = nullptr;
     SpawnHandler* spawnHandler = nullptr;
     bool running = true;
+    bool keepPictureForHelp = false;  // the help page was just asked for: see visit
     bool slowMotion = false;
     bool fastMotion = false;
     float slowMotionTime = 0;

@@ -12,6 +12,7 @@
 #include "game/dialogs/HighscoreScene.h"
 #include "game/dialogs/OptionScene.h"
 #include "game/dialogs/PauseScene.h"
+#include "game/play/GameScene.h"
 
 using namespace engine;
 
@@ -253,4 +254,44 @@ TEST_F(DialogLayerTest, AHelpPageClosedBeforeItsPictureIsWholeDoesNoHarm) {
     }
 }
 
+// Play pressed on the title for the first time: the run enters with its help page over it. The
+// screen keeps the title until the page's picture is whole and then shows the page, so the run
+// is never seen bare in between. Where the screen cannot keep its picture (the window was
+// exposed meanwhile), the run below is drawn instead of nothing.
+TEST_F(DialogLayerTest, TheFirstRunGoesFromTheTitleStraightToItsWholeHelpPage) {
+    for (bool exposed : {false, true}) {
+        SCOPED_TRACE(exposed ? "exposed while the page is made" : "left alone");
+        QuadRecorder recorder;
+        titleDrawnBy(recorder);
+        GameScene::setFirstPlay(true);
+        runFrames(2);
+        const int titleFrames = recorder.frames;
+        ASSERT_TRUE(press("play"));
+        Stage* stage = Stage::getInstance();
+        // The run is made, then its page, as it enters.
+        for (int i = 0; i < 5 && !layerOf(stage->getRunningScene()); ++i) runFrames(1);
+        DialogLayer* layer = layerOf(stage->getRunningScene());
+        ASSERT_NE(layer, nullptr) << "the help page is up";
+        EXPECT_EQ(recorder.frames, titleFrames) << "the title stays up while the run is made";
+        int frames = 0;
+        while (layer->isMakingPicture() && frames < 10) {
+            const int shown = recorder.frames;
+            if (exposed && frames == 1) stage->invalidatePicture();
+            recorder.quads.clear();
+            runFrames(1);
+            ++frames;
+            if (!layer->isMakingPicture()) break;
+            const bool drew = recorder.frames != shown;
+            EXPECT_EQ(drew, exposed && frames == 2) << "frame " << frames;
+            if (drew) {
+                EXPECT_GT(recorder.onScreen().size(), 1u) << "the run below, not an empty frame";
+            }
+        }
+        EXPECT_FALSE(layer->isMakingPicture());
+        EXPECT_TRUE(stage->didPresentLastFrame()) << "the finished page is shown";
+        EXPECT_EQ(recorder.onScreen().size(), 1u) << "the whole page is its picture";
+    }
+}
+
 }  // namespace
+
