@@ -81,32 +81,36 @@ std::vector<std::string> browserLanguages() {
 }
 
 // ---- the language sheets ----
-// Each language's lettering sheet is a download of its own (lang/<set>/ beside the page),
-// fetched before the launch for the language the game will start in and later for a language
-// the player switches to; the other languages' sheets never download. A sheet that cannot be
-// fetched leaves the English pictures, as a missing sheet does on every port.
+// Each language's lettering sheet is a download of its own (lang/<set>/ beside the page;
+// English's is ui2), fetched before the launch for the language the game will start in (the
+// page has usually asked for it already) and later for a language the player switches to; the
+// other languages' sheets never download. A sheet that cannot be fetched leaves the pictures
+// that are there, as a missing sheet does on every port.
 
-// Fetches lang/<set>/lang_<code>.plist and .png into the asset folder, then calls
+// Puts the sheet `sheet` (.plist and .png) into the asset folder, then calls
 // twinstalks_web_language_fetched (also when the fetch failed).
-EM_JS(void, fetchLanguageSheet, (const char* codeText, const char* folderText), {
-    var code = UTF8ToString(codeText), folder = UTF8ToString(folderText);
+EM_JS(void, fetchLanguageSheet, (const char* sheetText, const char* folderText), {
+    var sheet = UTF8ToString(sheetText), folder = UTF8ToString(folderText);
     var set = Module['twinstalksArtSet'] || '1x';
     var into = set === '1x' ? folder : folder + '/' + set;
-    var names = ['lang_' + code + '.plist', 'lang_' + code + '.png'];
-    Promise.all(names.map(function(name) {
-      return fetch('lang/' + set + '/' + name).then(function(answer) {
-        if (!answer.ok) throw new Error(name + ': ' + answer.status);
-        return answer.arrayBuffer();
-      });
-    })).then(function(files) {
+    var early = Module['twinstalksEarlyLettering'];
+    Module['twinstalksEarlyLettering'] = null;
+    var files = early && early.sheet === sheet ? early.files : Module['twinstalksFetchLettering'](sheet);
+    files.then(function(bytes) {
       FS.mkdirTree(into);
       // The picture first: the game adds a sheet when its plist is there.
-      FS.writeFile(into + '/' + names[1], new Uint8Array(files[1]));
-      FS.writeFile(into + '/' + names[0], new Uint8Array(files[0]));
+      FS.writeFile(into + '/' + sheet + '.png', new Uint8Array(bytes[1]));
+      FS.writeFile(into + '/' + sheet + '.plist', new Uint8Array(bytes[0]));
     }).catch(function(error) {
-      console.warn('twinstalks: the lettering of ' + code + ' could not be fetched: ' + error.message);
+      console.warn('twinstalks: the lettering sheet ' + sheet + ' could not be fetched: ' + error.message);
     }).then(function() { _twinstalks_web_language_fetched(); });
 });
+
+// "ui2" for English, "lang_<code>" for the others.
+std::string sheetName(const std::string& code) {
+    std::string plist = Language::sheetOf(code);
+    return plist.substr(0, plist.size() - std::string(".plist").size());
+}
 
 std::function<void()>& languageFetched() {
     static std::function<void()> then;
@@ -124,7 +128,7 @@ std::string startingLanguage() {
 }
 
 bool hasLanguageSheet(const std::string& code) {
-    return code == Language::ENGLISH || engine::FileUtils::getInstance()->isFileExist("lang_" + code + ".plist");
+    return engine::FileUtils::getInstance()->isFileExist(Language::sheetOf(code));
 }
 
 // Calls `then` once the sheet of `code` is in the asset folder (or could not be had).
@@ -134,7 +138,7 @@ void withLanguageSheet(const std::string& code, std::function<void()> then) {
         return;
     }
     languageFetched() = std::move(then);
-    fetchLanguageSheet(code.c_str(), ASSET_FOLDER);
+    fetchLanguageSheet(sheetName(code).c_str(), ASSET_FOLDER);
 }
 
 // A language the player switched to in the options gets its sheet, and takes it as it comes.

@@ -84,14 +84,22 @@ void Language::use(const std::string& wanted) {
     texts.clear();
     loaded = true;
     loadTable(ENGLISH, texts);
-    if (code == ENGLISH) return;
-    std::map<std::string, std::string> own;
-    loadTable(code, own);
-    for (auto& [key, value] : own) texts[key] = std::move(value);
-    // Loaded once: every language's sheet has its heading of the help page. A missing sheet
-    // leaves the English pictures in place.
+    if (code != ENGLISH) {
+        std::map<std::string, std::string> own;
+        loadTable(code, own);
+        for (auto& [key, value] : own) texts[key] = std::move(value);
+    }
+    // Loaded once: every language's sheet has its heading of the help page. The launch loads
+    // the English sheet with the others; a port that downloads it only for English readers
+    // (the web page) has it added here once it has come.
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    if (!frames->getSpriteFrameByName(code + "/h_help.png")) frames->addSpriteFramesWithFile("lang_" + code + ".plist");
+    const std::string heading = code == ENGLISH ? std::string("h_help.png") : code + "/h_help.png";
+    if (!frames->getSpriteFrameByName(heading)) frames->addSpriteFramesWithFile(sheetOf(code));
+    if (frames->getSpriteFrameByName(heading)) lettered = code;
+}
+
+std::string Language::sheetOf(const std::string& code) {
+    return code == ENGLISH ? "ui2.plist" : "lang_" + code + ".plist";
 }
 
 void Language::chooseNext() {
@@ -117,9 +125,17 @@ const std::string& Language::text(const std::string& key) {
 }
 
 std::string Language::frame(const std::string& name) const {
-    if (code == ENGLISH) return name;
-    std::string own = code + "/" + name;
-    return SpriteFrameCache::getInstance()->getSpriteFrameByName(own) ? own : name;
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (code != ENGLISH) {
+        std::string own = code + "/" + name;
+        if (frames->getSpriteFrameByName(own)) return own;
+    }
+    // Pictures without words, and lettering whose sheet is missing or still on its way: the
+    // English frame; where even that is not here (a page that downloaded another language's
+    // lettering only), the frame of the language whose sheet was there before.
+    if (lettered.empty() || lettered == ENGLISH || frames->getSpriteFrameByName(name)) return name;
+    std::string before = lettered + "/" + name;
+    return frames->getSpriteFrameByName(before) ? before : name;
 }
 
 Sprite* Language::sprite(const std::string& name) {

@@ -10,8 +10,8 @@ class Sprite;
 
 // The language the player reads. Its texts come from the table "lang_<code>.txt" of the asset
 // folder, with English behind it key by key; its lettering pictures are the frames
-// "<code>/<name>" of the sheet "lang_<code>.plist", the English frame "<name>" where a language
-// has none. Chosen, in this order, by the program (--lang), by the player (the options dialog,
+// "<code>/<name>" of the sheet "lang_<code>.plist", the English frame "<name>" (sheet
+// "ui2.plist") where a language has none. Chosen, in this order, by the program (--lang), by the player (the options dialog,
 // kept in the store), by the system's preferred languages; English when none of them has a table.
 class Language {
 public:
@@ -51,6 +51,8 @@ public:
     std::string frame(const std::string& name) const;
     // A sprite of frame(name).
     static engine::Sprite* sprite(const std::string& name);
+    // The sheet with the lettering of `code`: "ui2.plist" for English, else "lang_<code>.plist".
+    static std::string sheetOf(const std::string& code);
 
 private:
     Language() = default;
@@ -60,5 +62,7 @@ private:
     std::string forced;
     std::vector<std::string> systemLocales;
     std::map<std::string, std::string> texts;
+    // The last language use() found the lettering of ("" before any).
+    std::string lettered;
     bool loaded = false;
 };

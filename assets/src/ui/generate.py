@@ -33,21 +33,18 @@ def lettered(t):
     return out
 
 
-# English lettering stays in the sheets it was always in; which of its pictures go to ui.
-ENGLISH_IN_UI = ('b_', 'double_kills', 'triple_kills')
-
-
 def collect():
-    """(folder, name, svg) for every picture, in a fixed order. The lettering of every other
-    language goes to a sheet of its own, lang_<code>, as frames "<code>/<name>.png"."""
+    """(folder, name, svg) for every picture, in a fixed order. ui holds the pictures without
+    words; every picture with words is in the sheet of its language: ui2 for English (frames
+    "<name>.png"), lang_<code> for every other language (frames "<code>/<name>.png"). So a
+    player reading one language needs only ui and that language's sheet, never the English
+    lettering beside their own (the web page downloads just those)."""
     jobs = []
     tables = lang.tables()
     sheet_ui = {}
     sheet_ui.update(buttons.frames())
     sheet_ui.update(boards.frames())
-    sheet_ui2 = {}
-    for name, svg in lettered(tables[0]).items():
-        (sheet_ui if name.startswith(ENGLISH_IN_UI) else sheet_ui2)[name] = svg
+    sheet_ui2 = lettered(tables[0])
     for name in sorted(sheet_ui):
         jobs.append(('frames/ui', name, sheet_ui[name]))
     for name in sorted(sheet_ui2):
