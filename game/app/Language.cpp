@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Store.h"
@@ -14,6 +15,23 @@ namespace {
 
 // A table is a few kilobytes; anything much larger is not one of ours.
 constexpr size_t kMaxTableBytes = 256 * 1024;
+// The lettering sheets of a language, each with one of its frames, by which it is known to be
+// loaded.
+std::vector<std::pair<std::string, std::string>> letteringOf(const std::string& code) {
+    if (code == Language::ENGLISH) return {{"ui2.plist", "h_help.png"}, {"ui_words.plist", "b_language.png"}};
+    return {{"lang_" + code + ".plist", code + "/h_help.png"}};
+}
+
+// Adds the lettering sheets of `code` not in the cache yet; true when all of them are there.
+bool loadLettering(const std::string& code) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    bool all = true;
+    for (const auto& [file, frame] : letteringOf(code)) {
+        if (!frames->getSpriteFrameByName(frame)) frames->addSpriteFramesWithFile(file);
+        all = all && frames->getSpriteFrameByName(frame);
+    }
+    return all;
+}
 
 std::string trim(const std::string& s) {
     const size_t first = s.find_first_not_of(" \t\r");
@@ -89,17 +107,17 @@ void Language::use(const std::string& wanted) {
         loadTable(code, own);
         for (auto& [key, value] : own) texts[key] = std::move(value);
     }
-    // Loaded once: every language's sheet has its heading of the help page. The launch loads
-    // the English sheet with the others; a port that downloads it only for English readers
-    // (the web page) has it added here once it has come.
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    const std::string heading = code == ENGLISH ? std::string("h_help.png") : code + "/h_help.png";
-    if (!frames->getSpriteFrameByName(heading)) frames->addSpriteFramesWithFile(sheetOf(code));
-    if (frames->getSpriteFrameByName(heading)) lettered = code;
+    // The English lettering stands behind every language where its sheets are here: the launch
+    // loads ui2 with the other sheets, ui_words comes here. A port that downloads a language's
+    // sheets only for its readers (the web page) has them added once they have come.
+    const bool english = loadLettering(ENGLISH);
+    if (code == ENGLISH ? english : loadLettering(code)) lettered = code;
 }
 
-std::string Language::sheetOf(const std::string& code) {
-    return code == ENGLISH ? "ui2.plist" : "lang_" + code + ".plist";
+std::vector<std::string> Language::sheetsOf(const std::string& code) {
+    std::vector<std::string> files;
+    for (const auto& [file, frame] : letteringOf(code)) files.push_back(file);
+    return files;
 }
 
 void Language::chooseNext() {

@@ -10,9 +10,10 @@ class Sprite;
 
 // The language the player reads. Its texts come from the table "lang_<code>.txt" of the asset
 // folder, with English behind it key by key; its lettering pictures are the frames
-// "<code>/<name>" of the sheet "lang_<code>.plist", the English frame "<name>" (sheet
-// "ui2.plist") where a language has none. Chosen, in this order, by the program (--lang), by the player (the options dialog,
-// kept in the store), by the system's preferred languages; English when none of them has a table.
+// "<code>/<name>" of the sheet "lang_<code>.plist", the English frame "<name>" (sheets
+// "ui2.plist" and "ui_words.plist") where a language has none. Chosen, in this order, by the
+// program (--lang), by the player (the options dialog, kept in the store), by the system's
+// preferred languages; English when none of them has a table.
 class Language {
 public:
     // In the store: 0 (or nothing) follows the system; i + 1 is codes()[i].
@@ -51,8 +52,9 @@ public:
     std::string frame(const std::string& name) const;
     // A sprite of frame(name).
     static engine::Sprite* sprite(const std::string& name);
-    // The sheet with the lettering of `code`: "ui2.plist" for English, else "lang_<code>.plist".
-    static std::string sheetOf(const std::string& code);
+    // The sheets with the lettering of `code`: "ui2.plist" and "ui_words.plist" for English,
+    // else "lang_<code>.plist".
+    static std::vector<std::string> sheetsOf(const std::string& code);
 
 private:
     Language() = default;
