@@ -107,9 +107,9 @@ void Language::use(const std::string& wanted) {
         loadTable(code, own);
         for (auto& [key, value] : own) texts[key] = std::move(value);
     }
-    // The English lettering stands behind every language where its sheets are here: the launch
-    // loads ui2 with the other sheets, ui_words comes here. A port that downloads a language's
-    // sheets only for its readers (the web page) has them added once they have come.
+    // The English lettering stands behind every language where its sheets are here (the launch
+    // loads them with the others). A port that downloads a language's sheets only for its
+    // readers (the web page) has them added here once they have come.
     const bool english = loadLettering(ENGLISH);
     if (code == ENGLISH ? english : loadLettering(code)) lettered = code;
 }
