@@ -81,32 +81,42 @@ std::vector<std::string> browserLanguages() {
 }
 
 // ---- the language sheets ----
-// Each language's lettering sheet is a download of its own (lang/<set>/ beside the page),
-// fetched before the launch for the language the game will start in and later for a language
-// the player switches to; the other languages' sheets never download. A sheet that cannot be
-// fetched leaves the English pictures, as a missing sheet does on every port.
+// Each language's lettering sheets are downloads of their own (lang/<set>/ beside the page;
+// English's are ui2 and ui_words), fetched before the launch for the language the game will
+// start in (the page has usually asked for them already) and later for a language the player
+// switches to; the other languages' sheets never download. A sheet that cannot be fetched
+// leaves the pictures that are there, as a missing sheet does on every port.
 
-// Fetches lang/<set>/lang_<code>.plist and .png into the asset folder, then calls
-// twinstalks_web_language_fetched (also when the fetch failed).
-EM_JS(void, fetchLanguageSheet, (const char* codeText, const char* folderText), {
-    var code = UTF8ToString(codeText), folder = UTF8ToString(folderText);
+// Puts the sheets `sheets` (names without .plist, comma-separated; each a .plist and a .png)
+// into the asset folder, then calls twinstalks_web_language_fetched (also when a fetch failed).
+EM_JS(void, fetchLanguageSheets, (const char* sheetsText, const char* folderText), {
+    var sheets = UTF8ToString(sheetsText), folder = UTF8ToString(folderText);
     var set = Module['twinstalksArtSet'] || '1x';
     var into = set === '1x' ? folder : folder + '/' + set;
-    var names = ['lang_' + code + '.plist', 'lang_' + code + '.png'];
-    Promise.all(names.map(function(name) {
-      return fetch('lang/' + set + '/' + name).then(function(answer) {
-        if (!answer.ok) throw new Error(name + ': ' + answer.status);
-        return answer.arrayBuffer();
-      });
-    })).then(function(files) {
+    var early = Module['twinstalksEarlyLettering'];
+    Module['twinstalksEarlyLettering'] = null;
+    var files = early && early.sheets === sheets ? early.files : Module['twinstalksFetchLettering'](sheets);
+    files.then(function(fetched) {
       FS.mkdirTree(into);
-      // The picture first: the game adds a sheet when its plist is there.
-      FS.writeFile(into + '/' + names[1], new Uint8Array(files[1]));
-      FS.writeFile(into + '/' + names[0], new Uint8Array(files[0]));
+      fetched.forEach(function(sheet) {
+        // The picture first: the game adds a sheet when its plist is there.
+        FS.writeFile(into + '/' + sheet.name + '.png', new Uint8Array(sheet.png));
+        FS.writeFile(into + '/' + sheet.name + '.plist', new Uint8Array(sheet.plist));
+      });
     }).catch(function(error) {
-      console.warn('twinstalks: the lettering of ' + code + ' could not be fetched: ' + error.message);
+      console.warn('twinstalks: the lettering ' + sheets + ' could not be fetched: ' + error.message);
     }).then(function() { _twinstalks_web_language_fetched(); });
 });
+
+// "ui2,ui_words" for English, "lang_<code>" for the others.
+std::string sheetNames(const std::string& code) {
+    std::string names;
+    for (const std::string& plist : Language::sheetsOf(code)) {
+        if (!names.empty()) names += ',';
+        names += plist.substr(0, plist.size() - std::string(".plist").size());
+    }
+    return names;
+}
 
 std::function<void()>& languageFetched() {
     static std::function<void()> then;
@@ -124,7 +134,9 @@ std::string startingLanguage() {
 }
 
 bool hasLanguageSheet(const std::string& code) {
-    return code == Language::ENGLISH || engine::FileUtils::getInstance()->isFileExist("lang_" + code + ".plist");
+    for (const std::string& plist : Language::sheetsOf(code))
+        if (!engine::FileUtils::getInstance()->isFileExist(plist)) return false;
+    return true;
 }
 
 // Calls `then` once the sheet of `code` is in the asset folder (or could not be had).
@@ -134,7 +146,7 @@ void withLanguageSheet(const std::string& code, std::function<void()> then) {
         return;
     }
     languageFetched() = std::move(then);
-    fetchLanguageSheet(code.c_str(), ASSET_FOLDER);
+    fetchLanguageSheets(sheetNames(code).c_str(), ASSET_FOLDER);
 }
 
 // A language the player switched to in the options gets its sheet, and takes it as it comes.

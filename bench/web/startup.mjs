@@ -8,8 +8,9 @@
 // profile; the pages are loaded in turns so that a busy machine slows both alike. Sizes are
 // what a load actually fetched (the page picks one art set and one language's lettering),
 // each file as served and gzip-compressed (level 9), as a web server would send it: for the
-// phone (720 px across, the 2x art), for the phone in German (its lettering sheet too) and for
-// a small desktop window (800x600 at one pixel per CSS pixel, the 1x art).
+// phone (720 px across, the 2x art, the English lettering), for the phone in German (the
+// German lettering instead) and in each other language (totals only), and for a small desktop
+// window (800x600 at one pixel per CSS pixel, the 1x art).
 import { createReadStream, readdirSync, readFileSync, statSync } from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -103,11 +104,14 @@ for (let run = 0; run < RUNS; ++run) {
   for (const name of run % 2 ? ['minimal', 'game'] : ['game', 'minimal']) times[name].push(await firstFrame(name));
 }
 const loads = {
-  'game page, phone 360x800 CSS px at 2 (2x art)': ['game', await load('game', PHONE)],
+  'game page, phone 360x800 CSS px at 2 (2x art, English lettering)': ['game', await load('game', PHONE)],
   'game page, phone in German (2x art, German lettering)': ['game', await load('game', PHONE, 'de-DE,de')],
   'game page, desktop window 800x600 at 1 (1x art)': ['game', await load('game', WINDOW)],
   'minimal page, phone': ['minimal', await load('minimal', PHONE)],
 };
+// Each language's lettering is a download of its own: the phone's total in every other one.
+const others = {};
+for (const language of ['es', 'fr', 'it', 'pt', 'ru']) others[language] = await load('game', PHONE, language);
 await browser.close();
 for (const server of Object.values(servers)) server.close();
 
@@ -119,6 +123,8 @@ for (const [title, [name, { files }]] of Object.entries(loads)) {
   console.log(`  ${'total'.padEnd(24)} ${kb(s.raw).padStart(12)}  gzip ${kb(s.gzip).padStart(12)}` +
     `  (${(s.gzip / 1e6).toFixed(2)} MB)`);
 }
+console.log('game page, phone in the other languages (2x art), gzip total: ' + Object.entries(others).map(([language, { files }]) =>
+  `${language} ${(sizes(pages.game, files).gzip / 1e6).toFixed(2)} MB`).join(', '));
 const game = median(times.game), minimal = median(times.minimal);
 console.log(`first frame, median of ${RUNS}: game ${game.toFixed(0)} ms, minimal ${minimal.toFixed(0)} ms, ratio ${(game / minimal).toFixed(2)}`);
 console.log(`  game    ${times.game.map((t) => t.toFixed(0)).join(' ')}`);

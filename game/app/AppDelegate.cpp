@@ -20,7 +20,9 @@
 
 using namespace engine;
 
-const char* const AppDelegate::SHEETS[4] = {"ui.plist", "ui2.plist", "ui3.plist", "chars.plist"};
+// ui_words is ui's English lettering (the buttons and pop-ups with words), in ui's layout; it
+// and ui2 are the English sheets, which the web page downloads for English readers only.
+const char* const AppDelegate::SHEETS[5] = {"ui.plist", "ui_words.plist", "ui2.plist", "ui3.plist", "chars.plist"};
 
 const char* const AppDelegate::PICTURES[11] = {"poster.png",      "background.png", "background1.png", "background2.png",
                                               "background3.png", "foreground.png", "help1.png",       "help2.png",

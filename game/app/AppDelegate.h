@@ -23,7 +23,7 @@ public:
     static void setPauseOnFocusLoss(bool pause);
 
     // The sheets, effects and music launching loads, in their order.
-    static const char* const SHEETS[4];
+    static const char* const SHEETS[5];
     static const char* const EFFECTS[19];
     // Played first by a mission banner mid-run: preloaded too, after the others, so that its
     // decoding never lands in a frame of play.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Store.h"
@@ -14,6 +15,23 @@ namespace {
 
 // A table is a few kilobytes; anything much larger is not one of ours.
 constexpr size_t kMaxTableBytes = 256 * 1024;
+// The lettering sheets of a language, each with one of its frames, by which it is known to be
+// loaded.
+std::vector<std::pair<std::string, std::string>> letteringOf(const std::string& code) {
+    if (code == Language::ENGLISH) return {{"ui2.plist", "h_help.png"}, {"ui_words.plist", "b_language.png"}};
+    return {{"lang_" + code + ".plist", code + "/h_help.png"}};
+}
+
+// Adds the lettering sheets of `code` not in the cache yet; true when all of them are there.
+bool loadLettering(const std::string& code) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    bool all = true;
+    for (const auto& [file, frame] : letteringOf(code)) {
+        if (!frames->getSpriteFrameByName(frame)) frames->addSpriteFramesWithFile(file);
+        all = all && frames->getSpriteFrameByName(frame);
+    }
+    return all;
+}
 
 std::string trim(const std::string& s) {
     const size_t first = s.find_first_not_of(" \t\r");
@@ -84,14 +102,22 @@ void Language::use(const std::string& wanted) {
     texts.clear();
     loaded = true;
     loadTable(ENGLISH, texts);
-    if (code == ENGLISH) return;
-    std::map<std::string, std::string> own;
-    loadTable(code, own);
-    for (auto& [key, value] : own) texts[key] = std::move(value);
-    // Loaded once: every language's sheet has its heading of the help page. A missing sheet
-    // leaves the English pictures in place.
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    if (!frames->getSpriteFrameByName(code + "/h_help.png")) frames->addSpriteFramesWithFile("lang_" + code + ".plist");
+    if (code != ENGLISH) {
+        std::map<std::string, std::string> own;
+        loadTable(code, own);
+        for (auto& [key, value] : own) texts[key] = std::move(value);
+    }
+    // The English lettering stands behind every language where its sheets are here (the launch
+    // loads them with the others). A port that downloads a language's sheets only for its
+    // readers (the web page) has them added here once they have come.
+    const bool english = loadLettering(ENGLISH);
+    if (code == ENGLISH ? english : loadLettering(code)) lettered = code;
+}
+
+std::vector<std::string> Language::sheetsOf(const std::string& code) {
+    std::vector<std::string> files;
+    for (const auto& [file, frame] : letteringOf(code)) files.push_back(file);
+    return files;
 }
 
 void Language::chooseNext() {
@@ -117,9 +143,17 @@ const std::string& Language::text(const std::string& key) {
 }
 
 std::string Language::frame(const std::string& name) const {
-    if (code == ENGLISH) return name;
-    std::string own = code + "/" + name;
-    return SpriteFrameCache::getInstance()->getSpriteFrameByName(own) ? own : name;
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (code != ENGLISH) {
+        std::string own = code + "/" + name;
+        if (frames->getSpriteFrameByName(own)) return own;
+    }
+    // Pictures without words, and lettering whose sheet is missing or still on its way: the
+    // English frame; where even that is not here (a page that downloaded another language's
+    // lettering only), the frame of the language whose sheet was there before.
+    if (lettered.empty() || lettered == ENGLISH || frames->getSpriteFrameByName(name)) return name;
+    std::string before = lettered + "/" + name;
+    return frames->getSpriteFrameByName(before) ? before : name;
 }
 
 Sprite* Language::sprite(const std::string& name) {

@@ -10,9 +10,10 @@ class Sprite;
 
 // The language the player reads. Its texts come from the table "lang_<code>.txt" of the asset
 // folder, with English behind it key by key; its lettering pictures are the frames
-// "<code>/<name>" of the sheet "lang_<code>.plist", the English frame "<name>" where a language
-// has none. Chosen, in this order, by the program (--lang), by the player (the options dialog,
-// kept in the store), by the system's preferred languages; English when none of them has a table.
+// "<code>/<name>" of the sheet "lang_<code>.plist", the English frame "<name>" (sheets
+// "ui2.plist" and "ui_words.plist") where a language has none. Chosen, in this order, by the
+// program (--lang), by the player (the options dialog, kept in the store), by the system's
+// preferred languages; English when none of them has a table.
 class Language {
 public:
     // In the store: 0 (or nothing) follows the system; i + 1 is codes()[i].
@@ -51,6 +52,9 @@ public:
     std::string frame(const std::string& name) const;
     // A sprite of frame(name).
     static engine::Sprite* sprite(const std::string& name);
+    // The sheets with the lettering of `code`: "ui2.plist" and "ui_words.plist" for English,
+    // else "lang_<code>.plist".
+    static std::vector<std::string> sheetsOf(const std::string& code);
 
 private:
     Language() = default;
@@ -60,5 +64,7 @@ private:
     std::string forced;
     std::vector<std::string> systemLocales;
     std::map<std::string, std::string> texts;
+    // The last language use() found the lettering of ("" before any).
+    std::string lettered;
     bool loaded = false;
 };

@@ -44,7 +44,10 @@ bool OptionScene::init(Node* parent) {
         if (!dynamic_cast<MenuItem*>(node)) addChild(node);
     };
     const std::string heading = Language::getInstance()->frame("h_option.png");
-    lettering = heading == "h_option.png" ? std::string(Language::ENGLISH) : Language::getInstance()->getCode();
+    // "<code>/h_option.png" is lettered in <code> (the language before while the new one's
+    // sheet is on its way), "h_option.png" in English.
+    const size_t slash = heading.find('/');
+    lettering = slash == std::string::npos ? std::string(Language::ENGLISH) : heading.substr(0, slash);
     place(Sprite::createWithSpriteFrameName(heading), kAnchorMiddleTop, Vec2(W / 2, T - 85));
     place(Language::sprite("t_music.png"), kAnchorTopLeft, Vec2(L + 109, T - 220));
     place(Language::sprite("t_sound.png"), kAnchorTopLeft, Vec2(L + 107, T - 175));

@@ -24,8 +24,8 @@ public:
     engine::MenuItemSprite* getMusicSwitch() const { return musicSwitch; }
     // Whether a switch shows "b_on.png" (on both of its pictures).
     static bool showsOn(const engine::MenuItemSprite* item);
-    // The language whose lettering the dialog was made with (English where that language's
-    // sheet was not there yet).
+    // The language whose lettering the dialog was made with (English, or the language shown
+    // before, where that language's sheet was not there yet).
     const std::string& getLettering() const { return lettering; }
     // Makes the dialog again over the same screen, lettered as the language is now: after a
     // switch, and when a language's sheet arrives after the dialog was made (the web page

@@ -11,8 +11,8 @@
 namespace {
 
 // Start-up order; a language's sheet adds its lettering after them.
-constexpr const char* kSheetNames[] = {"ui",      "ui2",     "ui3",     "chars",  "lang_de",
-                                       "lang_es", "lang_fr", "lang_it", "lang_pt", "lang_ru"};
+constexpr const char* kSheetNames[] = {"ui",      "ui_words", "ui2",     "ui3",     "chars",  "lang_de",
+                                       "lang_es", "lang_fr",  "lang_it", "lang_pt", "lang_ru"};
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kSheets[] = {"ui", "ui2", "ui3", "chars"};
+constexpr const char* kSheets[] = {"ui", "ui_words", "ui2", "ui3", "chars"};
 constexpr const char* kImages[] = {"poster.png", "background.png", "background1.png", "background2.png",
                                    "background3.png", "foreground.png", "l_pause.png", "help1.png",
                                    "help2.png", "help3.png", "help4.png"};

@@ -123,7 +123,7 @@ TEST_P(SheetTest, FramesCutFromTheSheetEqualTheDrawnFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetTest,
-                         ::testing::Values("ui", "ui2", "ui3", "chars", "lang_de", "lang_es", "lang_fr",
+                         ::testing::Values("ui", "ui_words", "ui2", "ui3", "chars", "lang_de", "lang_es", "lang_fr",
                                            "lang_it", "lang_pt", "lang_ru"),
                          [](const auto& info) { return info.param; });
 

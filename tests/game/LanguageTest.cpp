@@ -1,13 +1,16 @@
 // The player's language: which one the game picks, what it shows in it, and the choice in the
 // options dialog that outlives a restart.
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DialogTest.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Store.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/HomeScene.h"
 #include "game/app/Language.h"
 #include "game/dialogs/OptionScene.h"
@@ -88,6 +91,42 @@ TEST_F(LanguageTest, TextsAndPicturesComeFromTheLanguageWithEnglishBehind) {
     EXPECT_EQ(language()->getCode(), "en");
     EXPECT_EQ(language()->frame("h_help.png"), "h_help.png");
     EXPECT_EQ(language()->text("attract.hint"), "tap to play");
+}
+
+// Where a language's sheets come only when it is chosen (the web page downloads them), a
+// language whose sheet has not come yet shows the lettering shown before, not English that is
+// not there either; then its own once it has come.
+TEST_F(LanguageTest, ALanguageWhoseSheetIsNotHereYetShowsTheLetteringBefore) {
+    const std::filesystem::path folder = std::filesystem::path(storeDir()) / "assets";
+    std::filesystem::create_directories(folder);
+    auto bring = [&](const std::string& name) {
+        std::filesystem::copy_file(std::filesystem::path(TWINSTALKS_ASSET_DIR) / name, folder / name);
+    };
+    for (const char* name : {"lang_en.txt", "lang_de.txt", "lang_es.txt", "lang_de.plist", "lang_de.png"}) bring(name);
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->removeSpriteFrames();
+    FileUtils::getInstance()->setSearchPaths({folder.string()});
+
+    language()->use("de");
+    EXPECT_EQ(language()->frame("h_help.png"), "de/h_help.png");
+    language()->use("es");
+    EXPECT_EQ(language()->text("language"), "Español") << "the texts are the new language's at once";
+    EXPECT_EQ(language()->frame("h_help.png"), "de/h_help.png");
+    bring("lang_es.plist");
+    bring("lang_es.png");
+    language()->use("es");
+    EXPECT_EQ(language()->frame("h_help.png"), "es/h_help.png");
+    language()->use("en");
+    EXPECT_EQ(language()->frame("b_language.png"), "es/b_language.png") << "English's sheets are not here";
+    for (const char* name : {"ui2.plist", "ui2.png", "ui_words.plist", "ui_words.png"}) bring(name);
+    language()->use("en");
+    EXPECT_EQ(language()->frame("b_language.png"), "b_language.png");
+    EXPECT_TRUE(frames->getSpriteFrameByName("b_language.png")) << "English's sheets are added when they come";
+
+    // The other tests find the launch's sheets as they were.
+    FileUtils::getInstance()->setSearchPaths({TWINSTALKS_ASSET_DIR});
+    frames->removeSpriteFrames();
+    for (const char* sheet : AppDelegate::SHEETS) frames->addSpriteFramesWithFile(sheet);
 }
 
 TEST_F(LanguageTest, ADamagedTableKeepsWhatCameBeforeTheDamage) {

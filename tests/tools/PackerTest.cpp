@@ -280,6 +280,113 @@ TEST_F(PackerTest, SecondRunWritesTheSameBytesWithoutATimeStamp)
     EXPECT_EQ(chunks.back(), "IEND");
 }
 
+TEST_F(PackerTest, ApartWritesTwoSheetsOfTheWholeLayout)
+{
+    // Two folders packed as one: the same layout as one folder of all five, split in two.
+    const fs::path all = temp / "all", main = temp / "main", words = temp / "words";
+    for (const fs::path& folder : {all, main, words})
+        fs::create_directories(folder);
+    const std::vector<std::pair<std::string, TestPng>> pictures {{"a.png", patterned(40, 30)},
+        {"b_word.png", patterned(70, 20)}, {"c.png", patterned(25, 60)}, {"d_word.png", patterned(33, 33)},
+        {"e.png", patterned(90, 12)}};
+    for (const auto& [name, png] : pictures) {
+        png.write(all / name);
+        png.write((name.find("_word") != std::string::npos ? words : main) / name);
+    }
+    ASSERT_EQ(pack(all, "whole").exitCode, 0);
+    const auto run = pack(main, "ui", {"--apart", "ui_words", words.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const AtlasPlist whole = AtlasPlist::read(out() / "whole.plist");
+    const TestPng wholeTexture = TestPng::read(out() / "whole.png");
+    for (const auto& [sheet, names] : std::vector<std::pair<std::string, std::set<std::string>>> {
+             {"ui", {"a.png", "c.png", "e.png"}}, {"ui_words", {"b_word.png", "d_word.png"}}}) {
+        const AtlasPlist atlas = AtlasPlist::read(out() / (sheet + ".plist"));
+        const TestPng texture = TestPng::read(out() / (sheet + ".png"));
+        EXPECT_EQ(texture.width, wholeTexture.width) << sheet;
+        EXPECT_EQ(texture.height, wholeTexture.height) << sheet;
+        std::set<std::string> held;
+        for (const auto& [name, frame] : atlas.frames) {
+            held.insert(name);
+            EXPECT_EQ(frame.frame, whole.frames.at(name).frame) << sheet << " " << name;
+            const auto source = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) { return p.first == name; });
+            ASSERT_NE(source, pictures.end()) << name;
+            EXPECT_TRUE(AtlasPlist::rebuild(texture, frame) == source->second) << sheet << " " << name;
+        }
+        EXPECT_EQ(held, names) << sheet;
+        // Nothing of the other part's frames is in this texture.
+        for (const auto& [name, frame] : whole.frames) {
+            if (names.count(name))
+                continue;
+            const AtlasPlist::Rect r = regionOf(frame);
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x)
+                    ASSERT_EQ(texture.at(x, y)[3], 0) << sheet << " holds pixels of " << name;
+        }
+    }
+
+    patterned(8, 8).write(words / "a.png");
+    fs::remove_all(out());
+    const auto twice = pack(main, "ui", {"--apart", "ui_words", words.string()});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_NE(twice.errorOutput.find("'a.png' is also in"), std::string::npos) << twice.errorOutput;
+    EXPECT_FALSE(fs::exists(out() / "ui.plist"));
+    EXPECT_EQ(pack(main, "ui", {"--apart", "ui", words.string()}).exitCode, 2);
+}
+
+struct FewColoursCase {
+    const char* label;
+    std::function<void(TestPng&)> paint;
+    int colourType; // in the packed texture's header: 3 palette, 4 grey and alpha, 6 RGBA
+};
+
+void PrintTo(const FewColoursCase& c, std::ostream* os) { *os << c.label; }
+
+class PackerFewColours : public PackerTest, public ::testing::WithParamInterface<FewColoursCase> { };
+
+// Pictures that fit a smaller PNG form are written in it, and still read back pixel for pixel
+// (also the colour under full transparency, which filtering at a picture's edge samples).
+TEST_P(PackerFewColours, WritesTheSmallerFormWithTheSamePixels)
+{
+    const FewColoursCase& c = GetParam();
+    TestPng png = TestPng::blank(64, 48);
+    c.paint(png);
+    png.write(input() / "p.png");
+    const auto run = pack(input(), "few", {"--no-trim"});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const std::string bytes = readBytes(out() / "few.png");
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(bytes[25])), c.colourType);
+    const AtlasPlist atlas = AtlasPlist::read(out() / "few.plist");
+    EXPECT_TRUE(AtlasPlist::rebuild(TestPng::read(out() / "few.png"), atlas.frames.at("p.png")) == png);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PackerFewColours,
+    ::testing::Values(
+        // A glyph page: white in every alpha on a transparent black page, and transparent white.
+        FewColoursCase {"grey_in_many_alphas",
+            [](TestPng& p) {
+                for (int x = 0; x < 64; ++x)
+                    p.fill(x, 0, 1, 40, 255, 255, 255, static_cast<std::uint8_t>(x * 4));
+                p.fill(0, 40, 64, 2, 128, 128, 128, 255);
+            },
+            4},
+        FewColoursCase {"few_colours_one_translucent",
+            [](TestPng& p) {
+                p.fill(0, 0, 32, 24, 200, 30, 40, 255);
+                p.fill(32, 0, 32, 24, 10, 200, 40, 128);
+                p.fill(0, 24, 32, 24, 9, 9, 200, 0);
+            },
+            3},
+        // Only full and no transparency: kept as RGBA (a palette might come back as a colour key).
+        FewColoursCase {"few_colours_none_translucent",
+            [](TestPng& p) {
+                p.fill(0, 0, 32, 24, 200, 30, 40, 255);
+                p.fill(0, 24, 32, 24, 9, 9, 200, 0);
+            },
+            6},
+        FewColoursCase {"many_colours", [](TestPng& p) { p = patterned(64, 48); }, 6}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 struct PackerErrorCase {
     const char* label;
     std::function<fs::path(const fs::path& in)> setup; // returns the folder to pack

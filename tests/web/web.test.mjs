@@ -173,8 +173,10 @@ describe('the page on a phone', () => {
     assert.deepEqual(state.view, { pixelsWide: 720, pixelsHigh: 1600, visibleWide: 480, visibleHigh: 1067 });
     // 1.5 pixels per design unit: the game draws the 2x art, and only that set was fetched.
     assert.equal(state.artSet, '2x');
+    // An English browser: the English lettering and no other.
     assert.deepEqual(page.fetched.filter((file) => file.startsWith('assets-') || file.startsWith('lang/')).sort(),
-      ['assets-2x.data', 'assets-2x.js', 'assets-shared.data', 'assets-shared.js']);
+      ['assets-2x.data', 'assets-2x.js', 'assets-shared.data', 'assets-shared.js',
+        'lang/2x/ui2.plist', 'lang/2x/ui2.png', 'lang/2x/ui_words.plist', 'lang/2x/ui_words.png']);
     await page.browserContext().close();
   });
 
@@ -331,6 +333,7 @@ describe('the page on a phone', () => {
     const lettering = () => page.fetched.filter((file) => file.startsWith('lang/')).sort();
     assert.deepEqual(lettering(), ['lang/2x/lang_de.plist', 'lang/2x/lang_de.png'], 'only the German sheet is fetched');
     assert.ok(await page.read('FS.analyzePath("/assets/2x/lang_de.plist").exists'));
+    assert.ok(!(await page.read('FS.analyzePath("/assets/2x/ui2.plist").exists')), 'no English lettering');
 
     // The options' language button goes on to the next language, whose sheet follows.
     await page.tapButton('options');
@@ -345,6 +348,16 @@ describe('the page on a phone', () => {
     const relettered = await page.waitForState('the options lettered in the new language',
       (s) => s.dialog && s.dialog.name === 'OptionScene' && s.dialog.lettering === next.language);
     assert.equal(relettered.language, next.language);
+
+    // On round to English, whose two sheets come the same way when it is chosen.
+    for (let language = next.language; language !== 'en';) {
+      await page.tapButton('language');
+      const shown = await page.waitForState('the next language lettered',
+        (s) => s.language !== language && s.dialog && s.dialog.name === 'OptionScene' && s.dialog.lettering === s.language);
+      language = shown.language;
+    }
+    assert.ok(lettering().includes('lang/2x/ui2.png') && lettering().includes('lang/2x/ui_words.png'), lettering().join(' '));
+    assert.ok(await page.read('FS.analyzePath("/assets/2x/ui_words.plist").exists'));
     assert.deepEqual(page.problems, []);
     await page.browserContext().close();
   });

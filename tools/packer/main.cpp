@@ -3,6 +3,12 @@
 // Frame names are paths relative to INPUT_DIR ("panclimb_1.png", "hero/idle_0.png").
 // Frames are stored upright unless --rotate lets the packer turn one a quarter clockwise where
 // that packs better (the game's sheets never do: turned frames cost the renderer a copy).
+//   --apart NAME2 DIR2   the frames under DIR2 are packed in one layout with those of INPUT_DIR
+//                        but written to a sheet of their own, NAME2: both textures have the same
+//                        size and every frame the place it has in the whole layout. A frame
+//                        samples the same texture coordinates whichever sheet holds it, so it
+//                        draws the same pixels at any scale; and a player who needs only one
+//                        part downloads and decodes only that part's pixels (the web page).
 
 #include "CommandLine.h"
 #include "PlistWriter.h"
@@ -25,11 +31,14 @@ struct Arguments {
     std::string name;
     fs::path outDir;
     fs::path inputDir;
+    std::string apartName;
+    fs::path apartDir;
     SheetPacker::Options options;
 };
 
 const char* const kUsage
-    = "packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--rotate] [--no-trim] INPUT_DIR";
+    = "packer --name NAME --out OUTDIR [--padding N] [--max-size N] [--rotate] [--no-trim] [--apart NAME2 DIR2] "
+      "INPUT_DIR";
 
 bool validSheetName(const std::string& name)
 {
@@ -57,6 +66,10 @@ Arguments parse(CommandLine& commandLine)
             args.options.allowRotation = true;
         else if (arg == "--no-trim")
             args.options.trim = false;
+        else if (arg == "--apart") {
+            args.apartName = commandLine.value();
+            args.apartDir = commandLine.value();
+        }
         else if (commandLine.isOption())
             commandLine.fail("unknown option " + arg);
         else
@@ -66,6 +79,8 @@ Arguments parse(CommandLine& commandLine)
         commandLine.fail("--name must be 1-64 letters, digits, '_' or '-'");
     if (args.outDir.empty())
         commandLine.fail("--out is required");
+    if (!args.apartDir.empty() && (!validSheetName(args.apartName) || args.apartName == args.name))
+        commandLine.fail("--apart needs a sheet name of 1-64 letters, digits, '_' or '-' other than --name");
     if (positional.size() != 1)
         commandLine.fail("exactly one INPUT_DIR is required");
     args.inputDir = positional.front();
@@ -104,6 +119,30 @@ std::vector<SheetPacker::Source> readSources(const fs::path& inputDir)
     return sorted;
 }
 
+// The frames of `whole` whose names are in `names`, each at its place, on a texture of the
+// same size (transparent elsewhere).
+SheetPacker::Sheet partOf(const SheetPacker::Sheet& whole, const std::vector<std::string>& names)
+{
+    SheetPacker::Sheet part;
+    part.texture = Image(whole.texture.width(), whole.texture.height());
+    for (const SheetPacker::Frame& frame : whole.frames) {
+        if (std::find(names.begin(), names.end(), frame.name) == names.end())
+            continue;
+        const Rect area { frame.frame.x, frame.frame.y, frame.rotated ? frame.frame.h : frame.frame.w,
+            frame.rotated ? frame.frame.w : frame.frame.h };
+        part.texture.copyFrom(whole.texture.crop(area), area.x, area.y);
+        part.frames.push_back(frame);
+    }
+    return part;
+}
+
+void writeSheet(const fs::path& outDir, const std::string& name, const SheetPacker::Sheet& sheet)
+{
+    const std::string textureName = name + ".png";
+    PngFile::write(outDir / textureName, sheet.texture);
+    TextFile::write(outDir / (name + ".plist"), PlistWriter::write(sheet, textureName));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,14 +150,32 @@ int main(int argc, char** argv)
     CommandLine commandLine("packer", kUsage, argc, argv);
     const Arguments args = parse(commandLine);
     return commandLine.run([&] {
-        const auto sources = readSources(args.inputDir);
+        auto sources = readSources(args.inputDir);
+        std::vector<std::string> mainNames, apartNames;
+        for (const auto& source : sources)
+            mainNames.push_back(source.name);
+        if (!args.apartDir.empty()) {
+            auto apart = readSources(args.apartDir);
+            for (auto& source : apart) {
+                if (std::find(mainNames.begin(), mainNames.end(), source.name) != mainNames.end())
+                    throw std::runtime_error(args.apartDir.string() + ": frame '" + source.name + "' is also in "
+                        + args.inputDir.string());
+                apartNames.push_back(source.name);
+                sources.push_back(std::move(source));
+            }
+            // One order for the whole, by name, as if all were in one folder.
+            std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        }
         const auto sheet = SheetPacker(args.options).pack(args.name, sources);
         std::error_code error;
         fs::create_directories(args.outDir, error);
         if (error)
             throw std::runtime_error(args.outDir.string() + ": cannot create folder: " + error.message());
-        const std::string textureName = args.name + ".png";
-        PngFile::write(args.outDir / textureName, sheet.texture);
-        TextFile::write(args.outDir / (args.name + ".plist"), PlistWriter::write(sheet, textureName));
+        if (args.apartDir.empty()) {
+            writeSheet(args.outDir, args.name, sheet);
+            return;
+        }
+        writeSheet(args.outDir, args.name, partOf(sheet, mainNames));
+        writeSheet(args.outDir, args.apartName, partOf(sheet, apartNames));
     });
 }

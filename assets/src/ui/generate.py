@@ -3,7 +3,8 @@
 
     python3 assets/src/ui/generate.py --out WORK
 
-writes WORK/frames/ui/<frame>.png, WORK/frames/ui2/<frame>.png and WORK/images/<name>.png,
+writes WORK/frames/ui/<frame>.png, WORK/frames/ui_words/<frame>.png, WORK/frames/ui2/<frame>.png,
+WORK/frames/lang_<code>/<code>/<frame>.png and WORK/images/<name>.png,
 keeping the SVG it rendered from under WORK/svg/ui/. Output depends only on these sources,
 the Comfortaa font and rsvg-convert.
 """
@@ -33,23 +34,30 @@ def lettered(t):
     return out
 
 
-# English lettering stays in the sheets it was always in; which of its pictures go to ui.
-ENGLISH_IN_UI = ('b_', 'double_kills', 'triple_kills')
+# The English pictures with words that share ui's layout (sheet ui_words).
+ENGLISH_BESIDE_UI = ('b_', 'double_kills', 'triple_kills')
 
 
 def collect():
-    """(folder, name, svg) for every picture, in a fixed order. The lettering of every other
-    language goes to a sheet of its own, lang_<code>, as frames "<code>/<name>.png"."""
+    """(folder, name, svg) for every picture, in a fixed order. ui holds the pictures without
+    words; every picture with words is in a sheet of its language: ui2 and ui_words for English
+    (frames "<name>.png"), lang_<code> for every other language (frames "<code>/<name>.png").
+    So a player reading one language needs only ui and that language's sheets, never the
+    English lettering beside their own (the web page downloads just those). ui_words holds the
+    buttons and pop-ups with words; it is packed in one layout with ui (packer --apart)."""
     jobs = []
     tables = lang.tables()
     sheet_ui = {}
     sheet_ui.update(buttons.frames())
     sheet_ui.update(boards.frames())
+    sheet_words = {}
     sheet_ui2 = {}
     for name, svg in lettered(tables[0]).items():
-        (sheet_ui if name.startswith(ENGLISH_IN_UI) else sheet_ui2)[name] = svg
+        (sheet_words if name.startswith(ENGLISH_BESIDE_UI) else sheet_ui2)[name] = svg
     for name in sorted(sheet_ui):
         jobs.append(('frames/ui', name, sheet_ui[name]))
+    for name in sorted(sheet_words):
+        jobs.append(('frames/ui_words', name, sheet_words[name]))
     for name in sorted(sheet_ui2):
         jobs.append(('frames/ui2', name, sheet_ui2[name]))
     for t in tables[1:]:

@@ -75,12 +75,12 @@ def options(s):
     s.put('frames/ui2/h_option.png', W / 2, T - 85, 0.5, 1)
     s.put('frames/ui2/t_music.png', L + 109, T - 220, 0, 1)
     s.put('frames/ui2/t_sound.png', L + 107, T - 175, 0, 1)
-    s.put('frames/ui/b_credit.png', L + 95, T - 303, 0, 1)
-    s.put('frames/ui/b_rate.png', L + 260, T - 303, 0, 1)
-    s.put('frames/ui/b_likeus.png', W / 2, T - 359, 0.5, 1)
+    s.put('frames/ui_words/b_credit.png', L + 95, T - 303, 0, 1)
+    s.put('frames/ui_words/b_rate.png', L + 260, T - 303, 0, 1)
+    s.put('frames/ui_words/b_likeus.png', W / 2, T - 359, 0.5, 1)
     s.put('frames/ui/b_close.png', L + 365, T - 50, 0, 1)
-    s.put('frames/ui/b_on.png', L + 268, T - 169, 0, 1)
-    s.put('frames/ui/b_off.png', L + 268, T - 214, 0, 1)
+    s.put('frames/ui_words/b_on.png', L + 268, T - 169, 0, 1)
+    s.put('frames/ui_words/b_off.png', L + 268, T - 214, 0, 1)
 
 
 def pause(s, mission=6):
@@ -145,8 +145,8 @@ def records(s, mission=21):
     mw, _ = size(s.work, f'frames/ui2/t_m{mission}.png')
     s.put(f'frames/ui2/t_m{mission}.png', W / 2, box[1] - 15, 0.5, 1, scale=min(1, 260 / mw))
     s.put('frames/ui/b_close.png', L + 340, T - 5, 0, 1)
-    s.put('frames/ui/b_achievement.png', W / 2, T - 450, 0.5, 1)
-    s.put('frames/ui/b_leaderboard.png', W / 2, T - 510, 0.5, 1)
+    s.put('frames/ui_words/b_achievement.png', W / 2, T - 450, 0.5, 1)
+    s.put('frames/ui_words/b_leaderboard.png', W / 2, T - 510, 0.5, 1)
 
 
 def hud(s):
@@ -162,10 +162,10 @@ def hud(s):
     s.put('frames/ui2/t_m6.png', cx, cy - 18)
     _, hh = size(s.work, 'frames/ui2/new_high_score2.png')
     s.put('frames/ui2/new_high_score2.png', 0, s.h - 260, 0, 1)
-    dw, dh = size(s.work, 'frames/ui/double_kills.png')
-    s.put('frames/ui/double_kills.png', 300, 300)
+    dw, dh = size(s.work, 'frames/ui_words/double_kills.png')
+    s.put('frames/ui_words/double_kills.png', 300, 300)
     s.number('+250', 300, 300 - dh / 2, 0.5, 0.5, 1.0)
-    s.put('frames/ui/triple_kills.png', 180, 420)
+    s.put('frames/ui_words/triple_kills.png', 180, 420)
 
 
 def main():
