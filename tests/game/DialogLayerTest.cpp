@@ -290,6 +290,8 @@ TEST_F(DialogLayerTest, TheFirstRunGoesFromTheTitleStraightToItsWholeHelpPage) {
         EXPECT_FALSE(layer->isMakingPicture());
         EXPECT_TRUE(stage->didPresentLastFrame()) << "the finished page is shown";
         EXPECT_EQ(recorder.onScreen().size(), 1u) << "the whole page is its picture";
+        stage->popScene();  // back to the run alone, which the next title replaces
+        runFrames(1);
     }
 }
 
