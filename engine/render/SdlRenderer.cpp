@@ -561,8 +561,9 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* v, BlendMod
     if (std::fabs(cx - v[3].position.x) > 0.01f * (wide + high) ||
         std::fabs(cy - v[3].position.y) > 0.01f * (wide + high))
         return false;
+    Uint32 format = 0;
     int textureWide = 0, textureHigh = 0;
-    if (SDL_QueryTexture(sdl, nullptr, nullptr, &textureWide, &textureHigh) != 0) return false;
+    if (SDL_QueryTexture(sdl, &format, nullptr, &textureWide, &textureHigh) != 0) return false;
     const float u0 = std::min(t(0).x, t(1).x), u1 = std::max(t(0).x, t(1).x);
     const float v0 = std::min(t(0).y, t(2).y), v1 = std::max(t(0).y, t(2).y);
     const SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(textureWide))),
@@ -570,6 +571,11 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* v, BlendMod
                           static_cast<int>(std::lround((u1 - u0) * static_cast<float>(textureWide))),
                           static_cast<int>(std::lround((v1 - v0) * static_cast<float>(textureHigh)))};
     if (source.w <= 0 || source.h <= 0) return false;
+
+    if (_lastLockable && drawTurnedOwn(sdl, v, source, format, textureWide, textureHigh, blend)) {
+        ++_drawCalls;
+        return true;
+    }
 
     // Unturned, the bottom edge runs right and the left edge up (towards smaller y on the
     // screen): the cross product of the two is then negative. Positive, the picture is mirrored
@@ -582,11 +588,6 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* sdl, const SDL_Vertex* v, BlendMod
     const double angle = std::atan2(static_cast<double>(ay), static_cast<double>(ax)) * 180.0 / M_PI;
     const float middleX = (v[0].position.x + v[3].position.x) / 2, middleY = (v[0].position.y + v[3].position.y) / 2;
     const SDL_FRect target{middleX - wide / 2, middleY - high / 2, wide, high};
-
-    if (_lastLockable && drawTurnedOwn(sdl, v, source, blend)) {
-        ++_drawCalls;
-        return true;
-    }
 
     flush();
     // Blended even when the frame is opaque: the turned copy's corners are transparent.
@@ -616,17 +617,14 @@ SDL_Surface* SdlRenderer::screenPixels() const {
     return screen;
 }
 
-bool SdlRenderer::drawTurnedOwn(SDL_Texture* sdl, const SDL_Vertex* v, const SDL_Rect& source, BlendMode blend) {
-    if (_inTarget) return false;
+bool SdlRenderer::drawTurnedOwn(SDL_Texture* sdl, const SDL_Vertex* v, const SDL_Rect& source, Uint32 format,
+                                int textureWide, int textureHigh, BlendMode blend) {
+    if (_inTarget || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) return false;
     // What is queued lands first, then SDL's surface is ours until the next draw.
     flush();
     SDL_RenderFlush(_renderer);
     SDL_Surface* screen = screenPixels();
     if (!screen) return false;
-    Uint32 format = 0;
-    int textureWide = 0, textureHigh = 0;
-    if (SDL_QueryTexture(sdl, &format, nullptr, &textureWide, &textureHigh) != 0) return false;
-    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
     void* texels = nullptr;
     int texelPitch = 0;
     if (SDL_LockTexture(sdl, nullptr, &texels, &texelPitch) != 0) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -88,8 +89,10 @@ private:
     // off-screen surface or the window's surface), or none.
     SDL_Surface* screenPixels() const;
     // A turned sprite of a lockable texture drawn on the screen with TurnedSpriteRasterizer;
-    // false when that cannot be done here (then SDL turns it).
-    bool drawTurnedOwn(SDL_Texture* sdl, const SDL_Vertex* corners, const SDL_Rect& source, BlendMode blend);
+    // false when that cannot be done here (then SDL turns it). `format` and the size are the
+    // texture's, as SDL_QueryTexture gives them.
+    bool drawTurnedOwn(SDL_Texture* sdl, const SDL_Vertex* corners, const SDL_Rect& source, uint32_t format,
+                       int textureWide, int textureHigh, BlendMode blend);
     void forget(TextureEntry* entry);
     void useScreenMapping();
     void flush();
