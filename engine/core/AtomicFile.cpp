@@ -81,9 +81,12 @@ int createTemporary(const std::string& path, std::string& temporary, int& code) 
     std::vector<char> name(temporary.begin(), temporary.end());
     const char suffix[] = ".XXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);  // with its NUL
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    // mkstemp, then close-on-exec: Android's C library has mkostemp only from API 23, above the
+    // app's minSdk. The game starts no programs, so nothing can inherit it in between.
+    fd = ::mkstemp(name.data());
     code = errno;
     if (fd >= 0) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         ::fchmod(fd, 0666 & ~[] {
             const mode_t mask = ::umask(0);
             ::umask(mask);

@@ -1,5 +1,6 @@
 #include "engine/core/PictureFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -29,6 +30,19 @@ PictureFit PictureFit::compute(const Size& screenPixels, const Size& visibleUnit
     }
     fit.wide = visibleUnits.width * fit.scale;
     fit.high = visibleUnits.height * fit.scale;
+    return fit;
+}
+
+Size PictureFit::inner(const Size& screenPixels, const Insets& insets) {
+    return Size(std::max(0.0f, screenPixels.width - insets.left - insets.right),
+                std::max(0.0f, screenPixels.height - insets.top - insets.bottom));
+}
+
+PictureFit PictureFit::compute(const Size& screenPixels, const Size& visibleUnits, const Insets& insets) {
+    if (insets.isZero()) return compute(screenPixels, visibleUnits);
+    PictureFit fit = compute(inner(screenPixels, insets), visibleUnits);
+    fit.left += insets.left;
+    fit.bottom += insets.top;
     return fit;
 }
 

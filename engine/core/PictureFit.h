@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Insets.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
 
@@ -18,6 +19,11 @@ struct PictureFit {
     float high = 0;
 
     static PictureFit compute(const Size& screenPixels, const Size& visibleUnits);
+    // The same inside what `insets` leave of the screen (a phone's safe area); the result is
+    // still measured from the whole screen's edges.
+    static PictureFit compute(const Size& screenPixels, const Size& visibleUnits, const Insets& insets);
+    // What `insets` leave of a screen of `screenPixels` (never below zero).
+    static Size inner(const Size& screenPixels, const Insets& insets);
 
     // A point in screen pixels (y down) to design units (y up); points on the bars land
     // outside the visible area.

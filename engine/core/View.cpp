@@ -23,7 +23,7 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) 
 
 Size View::getVisibleSize() const {
     if (_designSize.width <= 0) return _frameSize;
-    const Size& shape = hasVisibleShape() ? _visibleShape : _frameSize;
+    const Size shape = hasVisibleShape() ? _visibleShape : getSafeFrameSize();
     if (shape.width <= 0 || shape.height <= 0) return _designSize;
     // In double the product of two whole sizes is exact, so an exact quotient is not pushed
     // up by rounding noise (480 x 800 on 480 x 800 stays 800).
@@ -34,8 +34,10 @@ Size View::getVisibleSize() const {
 
 float View::getScaleX() const {
     if (_designSize.width <= 0 || _frameSize.width <= 0) return 1;
-    if (!hasVisibleShape()) return _frameSize.width / _designSize.width;
-    return PictureFit::compute(_frameSize, getVisibleSize()).scale;
+    if (!hasVisibleShape() && _safeInsets.isZero()) return _frameSize.width / _designSize.width;
+    return PictureFit::compute(_frameSize, getVisibleSize(), _safeInsets).scale;
 }
+
+Size View::getSafeFrameSize() const { return PictureFit::inner(_frameSize, _safeInsets); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Insets.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
@@ -28,6 +29,12 @@ public:
     // rather than the frame's.
     void setVisibleShape(const Size& shape) { _visibleShape = shape; }
     bool hasVisibleShape() const { return _visibleShape.width > 0 && _visibleShape.height > 0; }
+    // Pixels of the frame the picture keeps clear of (a phone's bars and cut-out): the picture
+    // is fitted into the rest, and without a visible shape the visible size follows the rest's.
+    void setSafeInsets(const Insets& insets) { _safeInsets = insets; }
+    const Insets& getSafeInsets() const { return _safeInsets; }
+    // The frame less the safe insets.
+    Size getSafeFrameSize() const;
     Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
     float getScaleX() const;  // pixels per design unit (of the picture, bars aside)
     const std::string& getTitle() const { return _title; }
@@ -39,6 +46,7 @@ private:
     Size _frameSize;
     Size _designSize;
     Size _visibleShape;
+    Insets _safeInsets;
     float _frameZoom = 1;
 };
 

@@ -12,10 +12,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/PictureFit.h"
+#include "engine/core/SafeArea.h"
 #include "engine/core/Stage.h"
 #include "engine/core/View.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/DefaultFocusHandler.h"
+#include "engine/platform/HostOwnsDisplay.h"
+#include "engine/platform/HostedDisplay.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/TextureCache.h"
 
@@ -52,24 +55,29 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         return result;
     };
 
-#ifdef __linux__
+#if defined(__linux__) && !TWINSTALKS_HOST_OWNS_DISPLAY
     // Asking SDL would try every driver, and some print to the terminal on the way.
     auto unset = [](const char* name) { const char* v = SDL_getenv(name); return !v || !*v; };
     if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
         return fail(Result::NoDisplay, "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 #endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#if TWINSTALKS_HOST_OWNS_DISPLAY
+    HostedDisplay::prepareVideo();
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(Result::NoDisplay, std::string("no display: ") + SDL_GetError());
     _videoStarted = true;
     if (SDL_GetNumVideoDisplays() < 1)
         return fail(Result::NoDisplay, std::string("no display: ") + SDL_GetError());
+#if !TWINSTALKS_HOST_OWNS_DISPLAY
     // Without a display SDL settles for a driver that shows nothing; that only counts as a
     // display when someone asked for it by name (SDL_VIDEODRIVER=offscreen for tests).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested))
         return fail(Result::NoDisplay, "no display found (no X11 or Wayland display to open a window on)");
+#endif
 
     if (options.sound) {
         std::string audioError;
@@ -122,11 +130,13 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         }
         stage->setView(View::createWithRect(
             options.defaultTitle, Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh))));
-    } else {
-        updateFrameSize();
     }
+    updateFrameSize();
     View* launched = stage->getView();
     keepVisibleShape(options);
+#if TWINSTALKS_HOST_OWNS_DISPLAY
+    if (!launched->hasVisibleShape()) launched->setVisibleShape(HostedDisplay::launchShape(*launched));
+#endif
 
     DefaultFocusHandler::install();
     // Pictures the application preloads decode on a worker while the window opens.
@@ -161,6 +171,7 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
     updateFrameSize();
 
     FrameClock clock(options.clock);
+    uint64_t safeArea = SafeArea::getInstance()->getGeneration();
     bool vsyncWaits = _renderer->hasVsync() && !_renderer->isSoftware();
     int quickPresents = 0;
 
@@ -168,6 +179,11 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         SDL_Event event;
         while (SDL_PollEvent(&event)) handleEvent(event);
         if (_quit) break;
+        if (SafeArea::getInstance()->getGeneration() != safeArea) {
+            safeArea = SafeArea::getInstance()->getGeneration();
+            updateFrameSize();
+            stage->invalidatePicture();
+        }
 
         // The screenshot is of a frame drawn for it: a still picture kept from earlier may
         // have been read back while the window was still changing size (fullscreen, under a
@@ -206,8 +222,12 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
 
 DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, int wide, int high,
                                                     const Options& options, std::string* error) {
+#if TWINSTALKS_HOST_OWNS_DISPLAY
+    const Uint32 flags = HostedDisplay::windowFlags();
+#else
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, wide, high, flags);
     if (!_window) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
@@ -252,6 +272,10 @@ void DesktopPlatform::updateFrameSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &w, &h) == 0 && w > 0 && h > 0)
         view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    // Zero on the desktop; a phone's bars and cut-out as its host reports them.
+    const Insets insets = SafeArea::getInstance()->getInsets();
+    view->setSafeInsets(insets);
+    _renderer->setSafeInsets(insets);
 }
 
 bool DesktopPlatform::keepsShape(const Options& options) {
@@ -289,8 +313,10 @@ Vec2 DesktopPlatform::windowToDesign(float x, float y) const {
         ph = h;
     }
     // Window points to pixels (they differ on high-density screens), then through the bars.
+    const View* view = Stage::getInstance()->getView();
     const PictureFit fit = PictureFit::compute(Size(static_cast<float>(pw), static_cast<float>(ph)),
-                                               Stage::getInstance()->getVisibleSize());
+                                               Stage::getInstance()->getVisibleSize(),
+                                               view ? view->getSafeInsets() : Insets());
     return fit.toDesign(x * static_cast<float>(pw) / static_cast<float>(w),
                         y * static_cast<float>(ph) / static_cast<float>(h));
 }

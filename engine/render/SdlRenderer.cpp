@@ -378,12 +378,13 @@ void SdlRenderer::useScreenMapping() {
     Size visible = _screenDesignSize;
     if (visible.width <= 0) visible.width = 480.0f;
     if (visible.height <= 0) visible.height = visible.width * static_cast<float>(h) / static_cast<float>(w > 0 ? w : 1);
-    const PictureFit fit = PictureFit::compute(Size(static_cast<float>(w), static_cast<float>(h)), visible);
+    const PictureFit fit =
+        PictureFit::compute(Size(static_cast<float>(w), static_cast<float>(h)), visible, _safeInsets);
     _scale = fit.scale;
     _outputLeft = fit.left;
     _outputHigh = fit.bottom;
     // Whatever lies outside the visible area stays off the bars.
-    if (fit.left > 0 || fit.bottom < static_cast<float>(h)) {
+    if (fit.left > 0 || fit.bottom < static_cast<float>(h) || !_safeInsets.isZero()) {
         const SDL_Rect picture{static_cast<int>(fit.left), static_cast<int>(std::lround(fit.bottom - fit.high)),
                                static_cast<int>(std::lround(fit.wide)), static_cast<int>(std::lround(fit.high))};
         SDL_RenderSetClipRect(_renderer, &picture);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Insets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Texture.h"
 
@@ -55,6 +56,9 @@ public:
     // Window renderers only: read the finished frame back before each present so that
     // saveScreenshot has pixels (GPU back buffers are undefined after presenting).
     void setKeepFrames(bool keep);
+    // Pixels at the screen's edges the picture stays clear of (a phone's safe area); the bars
+    // there are cleared like the letterbox's.
+    void setSafeInsets(const Insets& insets) { _safeInsets = insets; }
     // The pixels of the last finished frame (ARGB8888), or none; owned by the renderer.
     SDL_Surface* getLastFrame() const;
 
@@ -119,6 +123,7 @@ private:
     float _outputLeft = 0;  // the pillarbox bar, in pixels
     float _outputHigh = 0;
     Size _screenDesignSize{480, 800};
+    Insets _safeInsets;
     bool _inTarget = false;
     Texture* _target = nullptr;  // the render target of the pass in progress
     TextureEntry* _targetEntry = nullptr;

@@ -107,4 +107,35 @@ TEST_F(ViewTest, AFrameOfItsOwnShapeGetsNoBars) {
     }
 }
 
+// A phone's safe area (bars and cut-out as insets): the visible size follows the rest's shape,
+// the picture sits inside it, and a point maps through the same fit both ways.
+TEST_F(ViewTest, TheSafeAreaBoxesThePicture) {
+    struct Case {
+        engine::Insets insets;
+        float visibleHigh, scale, left, bottom;
+    } cases[] = {
+        {{0, 90, 0, 60}, 1000, 2.25f, 0, 2340},           // status and navigation bars
+        {{0, 0, 0, 0}, 1067, 2.25f, 0, 2400},              // none: the plain fixed-width mapping
+        {{100, 0, 60, 0}, 1253, 920.0f / 480, 100, 2400},  // cut-outs at the sides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.insets.left << "," << c.insets.top << "," << c.insets.right << ","
+                                        << c.insets.bottom);
+        View* view = View::createWithRect("test", Rect(0, 0, 1080, 2400));
+        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::FixedWidth);
+        view->setSafeInsets(c.insets);
+        EXPECT_EQ(view->getVisibleSize().height, c.visibleHigh);
+        const engine::PictureFit fit = engine::PictureFit::compute(view->getFrameSize(), view->getVisibleSize(), c.insets);
+        EXPECT_FLOAT_EQ(fit.scale, c.scale);
+        EXPECT_FLOAT_EQ(view->getScaleX(), c.scale);
+        EXPECT_FLOAT_EQ(fit.left, c.left);
+        EXPECT_FLOAT_EQ(fit.bottom, c.bottom);
+        // The safe area's bottom-left pixel corner is design (0, 0), its top edge the visible top.
+        const engine::Vec2 origin = fit.toDesign(c.insets.left, 2400 - c.insets.bottom);
+        EXPECT_NEAR(origin.x, 0, 1e-3);
+        EXPECT_NEAR(origin.y, 0, 1e-3);
+        EXPECT_NEAR(fit.toDesign(540, c.insets.top).y, (2400 - c.insets.top - c.insets.bottom) / c.scale, 1e-3);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The Android library's launch sequence and asset copy, run on the desktop: SDL's activity
 // calls SDL_main again in a process Android kept alive, and an update brings new assets.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "GameTest.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/SafeArea.h"
 #include "engine/core/Stage.h"
 #include "engine/core/View.h"
 #include "engine/platform/DesktopPlatform.h"
@@ -20,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "game/app/AppDelegate.h"
+#include "game/play/GameScene.h"
 #include "host/jni/AndroidLaunch.h"
 #include "host/jni/AssetUnpacker.h"
 
@@ -280,6 +283,63 @@ TEST_F(AndroidLaunchTest, TheFirstTitleIsLaidOutForThePhonesScreen) {
     EXPECT_FLOAT_EQ(poster->getPosition().y, visible.height / 2);
     EXPECT_FLOAT_EQ(poster->getPosition().x, visible.width / 2);
     EXPECT_TRUE(fs::exists(shot));
+}
+
+// A phone drawn edge to edge (Android 15 and later) with a 90-pixel status bar and a 60-pixel
+// navigation bar: the host reports them, and the title and a run keep inside the rest, laid out
+// for its shape, with the insets left black. Writes android-insets-{title,run}-1080x2400.png.
+TEST_F(AndroidLaunchTest, ThePictureKeepsInsideTheSafeArea) {
+    struct RunStarter : AppDelegate {
+        bool applicationDidFinishLaunching() override {
+            if (!AppDelegate::applicationDidFinishLaunching()) return false;
+            Stage::getInstance()->performInFrameThread([] {
+                GameScene::setFirstPlay(false);
+                Stage::getInstance()->replaceScene(engine::Scene::create());
+                Stage::getInstance()->replaceScene(GameScene::createScene());
+            });
+            return true;
+        }
+    };
+    constexpr int top = 90, bottom = 60;
+    settings.window.windowWide = 1080;
+    settings.window.windowHigh = 2400;
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "a run" : "the title");
+        const fs::path shot = fs::current_path() / (std::string("android-insets-") + (run ? "run" : "title") + "-1080x2400.png");
+        fs::remove(shot);
+        settings.window.screenshotAfterFrames = run ? 90 : 3;
+        settings.window.screenshotPath = shot.string();
+        engine::SafeArea::getInstance()->setInsets({0, top, 0, bottom});
+        AppDelegate title;
+        RunStarter starter;
+        std::string error;
+        const int status = AndroidLaunch::run(run ? starter : title, settings, &error);
+        engine::SafeArea::getInstance()->setInsets({});
+        ASSERT_EQ(status, 0) << error;
+
+        const engine::Size visible = Stage::getInstance()->getVisibleSize();
+        EXPECT_EQ(visible.width, AppDelegate::DESIGN_WIDTH);
+        EXPECT_EQ(visible.height, std::ceil((2400.0f - top - bottom) * AppDelegate::DESIGN_WIDTH / 1080.0f));
+        SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->w, 1080);
+        ASSERT_EQ(picture->h, 2400);
+        // Share of the row's pixels that are not black.
+        auto lit = [picture](int y) {
+            int count = 0;
+            const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+            for (int x = 0; x < picture->w; ++x)
+                if (row[x * 4] > 8 || row[x * 4 + 1] > 8 || row[x * 4 + 2] > 8) ++count;
+            return static_cast<double>(count) / picture->w;
+        };
+        for (int y : {0, top / 2, top - 1, 2400 - bottom, 2400 - bottom / 2, 2399}) EXPECT_EQ(lit(y), 0.0) << "row " << y;
+        // The picture's own top and bottom rows are drawn (the backdrop spans the width).
+        for (int y : {top, top + 1, 2400 - bottom - 1}) EXPECT_GT(lit(y), 0.9) << "row " << y;
+        SDL_FreeSurface(picture);
+    }
 }
 
 // An application that brings its own view while launching (the desktop's replay of a

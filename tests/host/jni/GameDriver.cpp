@@ -15,6 +15,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Random.h"
+#include "engine/core/SafeArea.h"
 #include "engine/core/Stage.h"
 #include "engine/core/Store.h"
 #include "engine/core/View.h"
@@ -221,6 +222,15 @@ JNIEXPORT void JNICALL Java_com_twinstalks_hosttest_GameDriver_connectorOnNewThr
 JNIEXPORT void JNICALL Java_com_twinstalks_hosttest_GameDriver_setBestScore(JNIEnv*, jclass, jint score) {
     Store::getInstance()->setIntegerForKey(GameData::KEY_HIGH_SCORE, score);
     GameData::getInstance()->resetData();
+}
+
+JNIEXPORT jintArray JNICALL Java_com_twinstalks_hosttest_GameDriver_safeInsets(JNIEnv* env, jclass) {
+    const engine::Insets insets = engine::SafeArea::getInstance()->getInsets();
+    const jint values[] = {static_cast<jint>(insets.left), static_cast<jint>(insets.top),
+                           static_cast<jint>(insets.right), static_cast<jint>(insets.bottom)};
+    jintArray array = env->NewIntArray(4);
+    if (array) env->SetIntArrayRegion(array, 0, 4, values);
+    return array;
 }
 
 }  // extern "C"

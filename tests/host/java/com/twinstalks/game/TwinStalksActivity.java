@@ -4,7 +4,7 @@ import com.twinstalks.hosttest.HostLog;
 
 /**
  * The host activity as the library sees it, without Android: the seven static methods record
- * each call with its argument, and the two native methods are declared exactly as the real
+ * each call with its argument, and the three native methods are declared exactly as the real
  * activity declares them.
  */
 public final class TwinStalksActivity {
@@ -13,6 +13,8 @@ public final class TwinStalksActivity {
     public static native void onBack();
 
     public static native void onPushAchievementListener(String id);
+
+    public static native void onSafeInsets(int left, int top, int right, int bottom);
 
     public static void pushScore(int score) { HostLog.record("pushScore", Integer.toString(score)); }
 

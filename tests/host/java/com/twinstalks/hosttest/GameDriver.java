@@ -57,4 +57,7 @@ public final class GameDriver {
 
     /** Stores a best score, as a finished run would, and reloads the run data. */
     public static native void setBestScore(int score);
+
+    /** The safe area's insets the window would fit its picture into: left, top, right, bottom. */
+    public static native int[] safeInsets();
 }

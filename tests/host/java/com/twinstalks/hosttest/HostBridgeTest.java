@@ -56,6 +56,7 @@ public final class HostBridgeTest {
         run("back during a run opens the pause dialog", HostBridgeTest::backDuringRun);
         run("back over the pause dialog closes it", HostBridgeTest::backOverPause);
         run("back on the title screen ends the game", HostBridgeTest::backOnTitle);
+        run("the safe area's insets from the UI thread reach the window's loop", HostBridgeTest::safeInsets);
 
         System.out.println(passed + " passed, " + failed + " failed, " + skipped + " skipped");
         System.exit(failed == 0 ? 0 : 1);
@@ -208,6 +209,17 @@ public final class HostBridgeTest {
     }
 
     // ---- helpers ----
+
+    private static void safeInsets() throws InterruptedException {
+        onOtherThread(() -> TwinStalksActivity.onSafeInsets(0, 90, 0, 60));
+        check(Arrays.equals(GameDriver.safeInsets(), new int[] {0, 90, 0, 60}),
+                "the insets are " + Arrays.toString(GameDriver.safeInsets()));
+        // A negative inset (never meant) counts as none.
+        TwinStalksActivity.onSafeInsets(-5, 24, 0, 0);
+        check(Arrays.equals(GameDriver.safeInsets(), new int[] {0, 24, 0, 0}),
+                "the insets are " + Arrays.toString(GameDriver.safeInsets()));
+        TwinStalksActivity.onSafeInsets(0, 0, 0, 0);
+    }
 
     private static int firstHostedMission(int from) {
         for (int id = from; id < 30; ++id) {

@@ -5,8 +5,9 @@ import com.twinstalks.game.TwinStalksActivity;
 import java.io.File;
 
 /**
- * The shipped library (not the test build) loads into a JVM, and the activity's two native
- * methods bind to what it exports. Both only queue work for a frame that never comes here.
+ * The shipped library (not the test build) loads into a JVM, and the activity's three native
+ * methods bind to what it exports. They only queue work for a frame that never comes here, or
+ * keep the insets for a window that is never opened.
  */
 public final class ShippedLibraryCheck {
     private ShippedLibraryCheck() {}
@@ -25,6 +26,7 @@ public final class ShippedLibraryCheck {
         try {
             TwinStalksActivity.onBack();
             TwinStalksActivity.onPushAchievementListener("twinstalks.check");
+            TwinStalksActivity.onSafeInsets(0, 90, 0, 60);
             ++passed;
             System.out.println("PASS the native methods bind");
         } catch (Throwable failure) {

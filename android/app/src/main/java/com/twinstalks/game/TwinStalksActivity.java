@@ -8,19 +8,25 @@ import android.os.Build;
 import android.os.Bundle;
 import android.os.VibrationEffect;
 import android.os.Vibrator;
+import android.view.DisplayCutout;
 import android.view.KeyEvent;
+import android.view.View;
+import android.view.WindowInsets;
+import android.window.OnBackInvokedCallback;
+import android.window.OnBackInvokedDispatcher;
 
 import org.libsdl.app.SDLActivity;
 
 /**
  * The host activity of the game's native library. The library calls the seven static methods
  * below from its frame-loop thread; they hand the work to the UI thread. In the other direction
- * the activity forwards the back key and the service's confirmations through the two native
- * methods, which the library queues for its next frame.
+ * the activity forwards the back key, the screen's safe area and the service's confirmations
+ * through the three native methods, which the library queues for its next frame.
  */
 public class TwinStalksActivity extends SDLActivity {
     private static volatile TwinStalksActivity current;
     private static volatile GameService gameService = GameService.NONE;
+    private OnBackInvokedCallback backCallback;
 
     /** Replaces the game service; call before the activity is created. */
     public static void setGameService(GameService service) {
@@ -32,6 +38,13 @@ public class TwinStalksActivity extends SDLActivity {
     public static native void onBack();
 
     public static native void onPushAchievementListener(String id);
+
+    /**
+     * The pixels at each edge of the window that the system bars and the camera cut-out may
+     * cover: the game keeps its picture inside the rest (from Android 15 on, an app is drawn
+     * edge to edge, under the bars).
+     */
+    public static native void onSafeInsets(int left, int top, int right, int bottom);
 
     // ---- called by the library ----
 
@@ -101,6 +114,8 @@ public class TwinStalksActivity extends SDLActivity {
     protected void onCreate(Bundle savedInstanceState) {
         super.onCreate(savedInstanceState);
         current = this;
+        watchSafeArea();
+        watchBack();
         gameService.start(this, new GameService.AchievementListener() {
             @Override public void onAchievementAccepted(String id) {
                 if (id != null) onPushAchievementListener(id);
@@ -110,8 +125,87 @@ public class TwinStalksActivity extends SDLActivity {
 
     @Override
     protected void onDestroy() {
+        if (backCallback != null) getOnBackInvokedDispatcher().unregisterOnBackInvokedCallback(backCallback);
+        backCallback = null;
         if (current == this) current = null;
         super.onDestroy();
+    }
+
+    /**
+     * From Android 13 on the back gesture and key come as a callback (apps that ask for it, as
+     * the manifest does, and every app that targets Android 16, no longer get KEYCODE_BACK);
+     * below, dispatchKeyEvent takes the key.
+     */
+    private void watchBack() {
+        if (Build.VERSION.SDK_INT < Build.VERSION_CODES.TIRAMISU) return;
+        backCallback = new OnBackInvokedCallback() {
+            @Override public void onBackInvoked() { sendBack(); }
+        };
+        getOnBackInvokedDispatcher().registerOnBackInvokedCallback(OnBackInvokedDispatcher.PRIORITY_DEFAULT, backCallback);
+    }
+
+    /**
+     * The bars' and the cut-out's insets as they would be with the bars shown: the bars come
+     * and go in immersive mode, and the picture should not jump with them.
+     */
+    private void watchSafeArea() {
+        getWindow().getDecorView().setOnApplyWindowInsetsListener(new View.OnApplyWindowInsetsListener() {
+            @Override public WindowInsets onApplyWindowInsets(View view, WindowInsets insets) {
+                reportSafeInsets(insets);
+                return view.onApplyWindowInsets(insets);
+            }
+        });
+    }
+
+    private static void reportSafeInsets(WindowInsets insets) {
+        int left, top, right, bottom;
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.R) {
+            final android.graphics.Insets safe = insets.getInsetsIgnoringVisibility(
+                    WindowInsets.Type.systemBars() | WindowInsets.Type.displayCutout());
+            left = safe.left;
+            top = safe.top;
+            right = safe.right;
+            bottom = safe.bottom;
+        } else {
+            left = stableInsetLeft(insets);
+            top = stableInsetTop(insets);
+            right = stableInsetRight(insets);
+            bottom = stableInsetBottom(insets);
+            if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.P) {
+                final DisplayCutout cutout = insets.getDisplayCutout();
+                if (cutout != null) {
+                    left = Math.max(left, cutout.getSafeInsetLeft());
+                    top = Math.max(top, cutout.getSafeInsetTop());
+                    right = Math.max(right, cutout.getSafeInsetRight());
+                    bottom = Math.max(bottom, cutout.getSafeInsetBottom());
+                }
+            }
+        }
+        try {
+            onSafeInsets(left, top, right, bottom);
+        } catch (UnsatisfiedLinkError notLoaded) {
+            // SDL's activity shows its own message when the library did not load.
+        }
+    }
+
+    @SuppressWarnings("deprecation")
+    private static int stableInsetLeft(WindowInsets insets) { return insets.getStableInsetLeft(); }
+
+    @SuppressWarnings("deprecation")
+    private static int stableInsetTop(WindowInsets insets) { return insets.getStableInsetTop(); }
+
+    @SuppressWarnings("deprecation")
+    private static int stableInsetRight(WindowInsets insets) { return insets.getStableInsetRight(); }
+
+    @SuppressWarnings("deprecation")
+    private static int stableInsetBottom(WindowInsets insets) { return insets.getStableInsetBottom(); }
+
+    private static void sendBack() {
+        try {
+            onBack();
+        } catch (UnsatisfiedLinkError notLoaded) {
+            // Nothing to tell: the library did not load.
+        }
     }
 
     /**
@@ -121,7 +215,7 @@ public class TwinStalksActivity extends SDLActivity {
     @Override
     public boolean dispatchKeyEvent(KeyEvent event) {
         if (event.getKeyCode() == KeyEvent.KEYCODE_BACK) {
-            if (event.getAction() == KeyEvent.ACTION_UP && !event.isCanceled()) onBack();
+            if (event.getAction() == KeyEvent.ACTION_UP && !event.isCanceled()) sendBack();
             return true;
         }
         return super.dispatchKeyEvent(event);
