@@ -178,6 +178,9 @@ mergeInto(LibraryManager.library, {
   webPlatformMark: function(nameText) {
     var name = UTF8ToString(nameText);
     performance.mark('twinstalks:' + name);
-    if (name === 'first-frame') Module['firstFrameAt'] = performance.now();
+    if (name === 'first-frame') {
+      Module['firstFrameAt'] = performance.now();
+      if (Module['twinstalksFirstFrame']) Module['twinstalksFirstFrame']();
+    }
   },
 });

@@ -25,6 +25,8 @@ let address;
 let browser;
 
 const phonePage = () => newPage(browser, PHONE);
+// A file's name without the content hash scripts/web gives the big ones.
+const unhashed = (file) => file.replace(/\.[0-9a-f]{12}(\.[a-z]+)$/, '$1');
 const openGame = (page) => open(page, address);
 
 before(async () => {
@@ -54,7 +56,7 @@ describe('the page on a phone', () => {
     // 1.5 pixels per design unit: the game draws the 2x art, and only that set was fetched.
     assert.equal(state.artSet, '2x');
     // An English browser: the English lettering and no other.
-    assert.deepEqual(page.fetched.filter((file) => file.startsWith('assets-') || file.startsWith('lang/')).sort(),
+    assert.deepEqual(page.fetched.map(unhashed).filter((file) => file.startsWith('assets-') || file.startsWith('lang/')).sort(),
       ['assets-2x.data', 'assets-2x.js', 'assets-shared.data', 'assets-shared.js',
         'lang/2x/ui2.plist', 'lang/2x/ui2.png', 'lang/2x/ui_words.plist', 'lang/2x/ui_words.png']);
     await page.browserContext().close();
@@ -71,7 +73,7 @@ describe('the page on a phone', () => {
     assert.equal(state.view.visibleHigh, 800);
     // 360 pixels for 480 design units: the 1x art, and only that set was fetched.
     assert.equal(state.artSet, '1x');
-    assert.deepEqual(page.fetched.filter((file) => file.startsWith('assets-')).sort(),
+    assert.deepEqual(page.fetched.map(unhashed).filter((file) => file.startsWith('assets-')).sort(),
       ['assets-1x.data', 'assets-1x.js', 'assets-shared.data', 'assets-shared.js']);
     await page.browserContext().close();
   });
