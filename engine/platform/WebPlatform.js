@@ -158,15 +158,36 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  webPlatformPageWidth: function() { return window.innerWidth; },
-  webPlatformPageHeight: function() { return window.innerHeight; },
+  // The page's safe area (without a notch's or rounded corners' insets, with viewport-fit=cover),
+  // from an element of the page whose padding is the insets (index.html's #safe-area); all of
+  // the page where there is none.
+  $webPlatformInsets: function() {
+    var probe = document.getElementById('safe-area');
+    if (!probe) return { top: 0, right: 0, bottom: 0, left: 0 };
+    var style = getComputedStyle(probe);
+    return { top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+             bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0 };
+  },
+  webPlatformPageWidth__deps: ['$webPlatformInsets'],
+  webPlatformPageWidth: function() {
+    var insets = webPlatformInsets();
+    return Math.max(0, window.innerWidth - insets.left - insets.right);
+  },
+  webPlatformPageHeight__deps: ['$webPlatformInsets'],
+  webPlatformPageHeight: function() {
+    var insets = webPlatformInsets();
+    return Math.max(0, window.innerHeight - insets.top - insets.bottom);
+  },
   webPlatformPixelRatio: function() { return window.devicePixelRatio || 1; },
 
-  // The canvas's CSS box on the page and its backing store (the window's pixels).
+  // The canvas's CSS box on the page (within the safe area) and its backing store (the
+  // window's pixels).
+  webPlatformPlaceCanvas__deps: ['$webPlatformInsets'],
   webPlatformPlaceCanvas: function(left, top, wide, high, pixelsWide, pixelsHigh) {
     var canvas = Module['canvas'] || document.getElementById('canvas');
-    canvas.style.left = left + 'px';
-    canvas.style.top = top + 'px';
+    var insets = webPlatformInsets();
+    canvas.style.left = (left + insets.left) + 'px';
+    canvas.style.top = (top + insets.top) + 'px';
     canvas.style.width = wide + 'px';
     canvas.style.height = high + 'px';
     if (canvas.width !== pixelsWide) canvas.width = pixelsWide;

@@ -1,13 +1,16 @@
-// The page before the game is up: a loading screen within a second on a slow phone line, with
-// a progress bar that moves; what the server sends (compressed, cached by name); a download
-// that fails says so and offers to try again.
+// The page around the game: what the server sends (compressed, cached by name); a loading
+// screen within a second on a slow phone line, with a progress bar that moves; a download that
+// fails says so and offers to try again; the manifest and icons of an installed app, offline
+// play after a visit, and a canvas inside the screen's safe area.
 //
 //   node --test tests/web            (after `scripts/web --build-only`)
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import http from 'node:http';
 
-import { LOAD_SECONDS, PHONE, launchChromium, newPage, startServer, stopServer } from './session.mjs';
+import {
+  LOAD_SECONDS, PHONE, PHONE_AGENT, fittedCanvas, gamePage, launchChromium, newPage, openGame, startServer, stopServer,
+} from './session.mjs';
 
 let server;
 let address;
@@ -135,4 +138,87 @@ describe('a download that fails shows a message with a retry button', () => {
       await page.browserContext().close();
     });
   }
+});
+
+describe('installable, and playable offline after a visit', () => {
+  test('the manifest names the game, portrait, its colour and icons that are there at their sizes', async () => {
+    const manifest = JSON.parse((await get('/manifest.webmanifest')).body.toString());
+    assert.equal(manifest.name, 'Twin Stalks');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    const icons = [...manifest.icons.map((icon) => ({ src: icon.src, sizes: icon.sizes })),
+      { src: 'apple-touch-icon.png', sizes: '180x180' }];
+    assert.ok(manifest.icons.some((icon) => icon.purpose === 'maskable'), 'no maskable icon');
+    for (const { src, sizes } of icons) {
+      const answer = await get(`/${src}`);
+      assert.equal(answer.status, 200, src);
+      if (sizes === 'any') continue;
+      // A PNG's width and height stand at bytes 16 and 20 of its header.
+      const size = `${answer.body.readUInt32BE(16)}x${answer.body.readUInt32BE(20)}`;
+      assert.equal(size, sizes, src);
+    }
+    const page = (await get('/')).body.toString();
+    for (const link of ['rel="manifest" href="manifest.webmanifest"', 'rel="apple-touch-icon" href="apple-touch-icon.png"', 'viewport-fit=cover']) {
+      assert.ok(page.includes(link), `index.html lacks ${link}`);
+    }
+  });
+
+  test("a second visit with the server stopped plays, and other builds' caches are gone", async () => {
+    const own = await startServer();
+    const context = await browser.createBrowserContext();
+    try {
+      const first = await gamePage(await context.newPage());
+      await first.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
+      // What an earlier build left behind.
+      await first.goto(new URL('icon.svg', own.first).href);
+      await first.read("caches.open('twinstalks-000000000000').then((cache) => cache.put('old', new Response('old')))");
+      await first.goto(own.first);
+      await first.waitForState('the title', (s) => s.scene === 'HomeScene' && s.frames >= 2, LOAD_SECONDS);
+      const kept = await first.waitForValue('the files kept for offline play', 'window.twinstalksOffline || null', (v) => v !== null && v.kept > 0, 30);
+      const names = await first.waitForValue("only this build's cache", 'caches.keys()', (v) => v.length === 1, 10);
+      assert.deepEqual(names, [`twinstalks-${kept.build}`]);
+      const cached = await first.read(`caches.open('twinstalks-${kept.build}').then((cache) => cache.keys()).then((keys) => keys.map((k) => new URL(k.url).pathname))`);
+      for (const file of [/^\/$/, /^\/twinstalks\.js$/, /^\/twinstalks\.[0-9a-f]{12}\.wasm$/, /^\/assets-2x\.[0-9a-f]{12}\.data$/, /^\/lang\/2x\/ui_words\.png$/]) {
+        assert.ok(cached.some((name) => file.test(name)), `${file} is not kept: ${cached.join(' ')}`);
+      }
+      await first.close();
+      await stopServer(own);
+      const second = await gamePage(await context.newPage());
+      await second.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
+      await second.goto(own.first);
+      const state = await second.waitForState('the title with the server stopped', (s) => s.scene === 'HomeScene' && s.frames >= 2, LOAD_SECONDS);
+      assert.equal(state.artSet, '2x');
+      await second.tapButton('play');
+      await second.waitForState('a run, offline', (s) => s.run.active && s.panda !== null);
+    } finally {
+      await context.close();
+      await stopServer(own);
+    }
+  });
+
+  describe('the canvas keeps inside the safe area', () => {
+    const cases = [
+      { name: 'a notch above, a bar below', viewport: PHONE, insets: { top: 44, right: 0, bottom: 34, left: 0 } },
+      { name: 'an inset at the side', viewport: { ...PHONE, width: 800, height: 600, deviceScaleFactor: 1 }, insets: { top: 0, right: 0, bottom: 0, left: 120 } },
+    ];
+    for (const { name, viewport, insets } of cases) {
+      test(name, async () => {
+        const page = await newPage(browser, viewport);
+        // The browser's insets, as a phone with a notch would have them.
+        await page.evaluateOnNewDocument((given) => {
+          document.addEventListener('DOMContentLoaded', () => {
+            const style = document.createElement('style');
+            style.textContent = `#safe-area { padding: ${given.top}px ${given.right}px ${given.bottom}px ${given.left}px !important; }`;
+            document.head.appendChild(style);
+          });
+        }, insets);
+        const state = await openGame(page, address);
+        const box = await page.canvasBox();
+        const want = fittedCanvas(state.view, viewport.width - insets.left - insets.right, viewport.height - insets.top - insets.bottom,
+          viewport.deviceScaleFactor);
+        assert.deepEqual(box, { ...want, left: want.left + insets.left, top: want.top + insets.top });
+        await page.browserContext().close();
+      });
+    }
+  });
 });

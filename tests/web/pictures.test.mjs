@@ -34,7 +34,8 @@ function servedFiles() {
     }
   }
   for (const set of readdirSync(path.join(site, 'lang'))) {
-    for (const name of readdirSync(path.join(site, 'lang', set))) {
+    // (Beside each file its compressed forms, where they are smaller, for the server.)
+    for (const name of readdirSync(path.join(site, 'lang', set)).filter((file) => !/\.(gz|br)$/.test(file))) {
       files.set(set === '1x' ? name : `${set}/${name}`, readFileSync(path.join(site, 'lang', set, name)));
     }
   }

@@ -116,18 +116,26 @@ describe('the page on a phone', () => {
     assert.equal(await page.read('Module.SDL2.audioContext.state'), 'running', 'the sound did not start with the tap');
     // The help page, drawn once into its still picture with its dim and board: the board's
     // cream inside it, the run dimmed above it.
+    // The page's picture is made over a few frames: looked at until the board is in it (on a
+    // loaded machine those frames come later).
     const helpShot = path.join(shots, 'help-web-720x1600.png');
-    await page.screenshot({ path: helpShot });
-    const picture = PNG.sync.read(readFileSync(helpShot));
+    let picture;
     const rgb = (x, y) => {
       const i = (Math.round(y) * picture.width + Math.round(x)) * 4;
       return [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
     };
-    const scale = picture.width / 480;
-    const atDesign = (x, y) => rgb(x * scale, picture.height - 1 - y * scale);
-    for (const [x, y] of [[70, 300], [410, 760]]) {
+    const atDesign = (x, y) => rgb(x * picture.width / 480, picture.height - 1 - y * picture.width / 480);
+    const boardAt = ([x, y]) => {
       const [r, g, b] = atDesign(x, y);
-      assert.ok(r > 200 && g > 190 && b > 140, `the board is not at (${x}, ${y}): ${[r, g, b]}`);
+      return r > 200 && g > 190 && b > 140;
+    };
+    const shotUntil = Date.now() + 10000;
+    do {
+      await page.screenshot({ path: helpShot });
+      picture = PNG.sync.read(readFileSync(helpShot));
+    } while (![[70, 300], [410, 760]].every(boardAt) && Date.now() < shotUntil && await sleep(100) === undefined);
+    for (const [x, y] of [[70, 300], [410, 760]]) {
+      assert.ok(boardAt([x, y]), `the board is not at (${x}, ${y}): ${atDesign(x, y)}`);
     }
     const [r, g, b] = atDesign(240, 1050);
     assert.ok(r < 120 && g < 120 && b < 120, `the run above the board is not dimmed: ${[r, g, b]}`);
