@@ -132,7 +132,9 @@ describe('the canvas follows the page and is drawn again at once', () => {
   }
 });
 
-describe('the best score is kept when the player leaves right after game over', () => {
+// The cases play side by side, each in a profile of its own (a run to its end takes about ten
+// seconds of game time whatever the machine does).
+describe('the best score is kept when the player leaves right after game over', { concurrency: true }, () => {
   const cases = [
     { leave: 'reload', after: 0 }, { leave: 'reload', after: 300 },
     { leave: 'close', after: 0 }, { leave: 'close', after: 300 },
