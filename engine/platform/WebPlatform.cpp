@@ -253,6 +253,7 @@ void WebPlatform::loadAhead(double budgetMilliseconds) {
 bool WebPlatform::fitCanvas() {
     const double pageWide = webPlatformPageWidth();
     const double pageHigh = webPlatformPageHeight();
+    // (A page zoomed out below one device pixel per CSS pixel keeps one: the picture stays sharp.)
     const double ratio = std::max(1.0, webPlatformPixelRatio());
     if (pageWide <= 0 || pageHigh <= 0) return false;
     if (pageWide == _pageWide && pageHigh == _pageHigh && ratio == _pixelRatio) return false;
