@@ -88,8 +88,11 @@ std::vector<std::string> browserLanguages() {
 // leaves the pictures that are there, as a missing sheet does on every port.
 
 // Puts the sheets `sheets` (names without .plist, comma-separated; each a .plist and a .png)
-// into the asset folder, then calls twinstalks_web_language_fetched (also when a fetch failed).
-EM_JS(void, fetchLanguageSheets, (const char* sheetsText, const char* folderText), {
+// into the asset folder, then calls twinstalks_web_language_fetched (also when a fetch failed
+// after the launch). The sheets of the language the game starts in are part of the launch: when
+// they cannot be had the page says so and offers to try again, rather than starting a game
+// without its words.
+EM_JS(void, fetchLanguageSheets, (const char* sheetsText, const char* folderText, int forLaunch), {
     var sheets = UTF8ToString(sheetsText), folder = UTF8ToString(folderText);
     var set = Module['twinstalksArtSet'] || '1x';
     var into = set === '1x' ? folder : folder + '/' + set;
@@ -103,9 +106,15 @@ EM_JS(void, fetchLanguageSheets, (const char* sheetsText, const char* folderText
         FS.writeFile(into + '/' + sheet.name + '.png', new Uint8Array(sheet.png));
         FS.writeFile(into + '/' + sheet.name + '.plist', new Uint8Array(sheet.plist));
       });
+      return true;
     }).catch(function(error) {
       console.warn('twinstalks: the lettering ' + sheets + ' could not be fetched: ' + error.message);
-    }).then(function() { _twinstalks_web_language_fetched(); });
+      if (forLaunch && Module['twinstalksFailed']) {
+        Module['twinstalksFailed']('the lettering ' + sheets + ' could not be fetched');
+        return false;
+      }
+      return true;
+    }).then(function(goOn) { if (goOn) _twinstalks_web_language_fetched(); });
 });
 
 // "ui2,ui_words" for English, "lang_<code>" for the others.
@@ -139,14 +148,15 @@ bool hasLanguageSheet(const std::string& code) {
     return true;
 }
 
-// Calls `then` once the sheet of `code` is in the asset folder (or could not be had).
-void withLanguageSheet(const std::string& code, std::function<void()> then) {
+// Calls `then` once the sheet of `code` is in the asset folder (or could not be had, but for
+// the launch's).
+void withLanguageSheet(const std::string& code, std::function<void()> then, bool forLaunch = false) {
     if (hasLanguageSheet(code) || languageFetched()) {
         then();
         return;
     }
     languageFetched() = std::move(then);
-    fetchLanguageSheets(sheetNames(code).c_str(), ASSET_FOLDER);
+    fetchLanguageSheets(sheetNames(code).c_str(), ASSET_FOLDER, forLaunch ? 1 : 0);
 }
 
 // A language the player switched to in the options gets its sheet, and takes it as it comes.
@@ -192,7 +202,7 @@ void launch() {
     Language::getInstance()->setSystemLocales(browserLanguages());
     engine::Random::seed(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
     engine::FileUtils::getInstance()->setSearchPaths({ASSET_FOLDER});
-    withLanguageSheet(startingLanguage(), startGame);
+    withLanguageSheet(startingLanguage(), startGame, true);
 }
 
 void startGame() {

@@ -30,8 +30,6 @@ namespace {
 constexpr int MOUSE_TOUCH_ID = 0;
 constexpr int SPACE_TOUCH_ID = 1;
 constexpr int FIRST_FINGER_TOUCH_ID = 2;
-// How often a changed persistent folder is written back to the browser's storage.
-constexpr double SYNC_EVERY_MILLISECONDS = 1000;
 // Time a title frame may spend decoding ahead (one picture or effect is always done).
 constexpr double LOAD_AHEAD_MILLISECONDS_PER_FRAME = 6;
 
@@ -52,7 +50,8 @@ void webPlatformOpenTab(const char* url);
 void webPlatformInstallPageHooks();
 double webPlatformPageWidth();
 double webPlatformPageHeight();
-void webPlatformPlaceCanvas(double wide, double high);
+double webPlatformPixelRatio();
+void webPlatformPlaceCanvas(double left, double top, double wide, double high, int pixelsWide, int pixelsHigh);
 void webPlatformMark(const char* name);
 }
 
@@ -103,14 +102,16 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
     // The browser sends touches; SDL's mice made from them would tap twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // Keys go to the game only while the page has them: browser shortcuts keep working.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    // Keys reach the game wherever the page has them (a click on the bars beside the canvas
+    // leaves the focus on the page, not on the canvas): without SDL's keyboard-element hint SDL
+    // listens on the window. (The hint's "#window" names an element with that id in this
+    // emscripten, which finds none.)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return fail(std::string("no canvas: ") + SDL_GetError());
 
     if (options.sound) {
-        // The browser keeps the audio context suspended until the first tap or key; SDL resumes
-        // it then, inside that gesture.
+        // The browser keeps the audio context suspended until the first tap, click or key; the
+        // page resumes it in those events (WebPlatform.js).
         if (auto backend = SdlAudioBackend::create(nullptr)) {
             // The effects the launch preloads decode after the first frame (loadAhead).
             backend->setDeferEffectLoading(true);
@@ -122,9 +123,12 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
     DefaultFocusHandler::install();
     app.initGLContextAttrs();
     fitCanvas();
+    // The window is as large as the canvas's backing store, in device pixels, and the page
+    // sets the canvas's CSS box itself (webPlatformPlaceCanvas): SDL's own high-DPI scaling
+    // would leave the software renderer (no WebGL) a framebuffer of CSS pixels in a canvas of
+    // device pixels, and keeps the CSS box of the launch.
     _window = SDL_CreateWindow(options.defaultTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               static_cast<int>(_canvasPoints.width), static_cast<int>(_canvasPoints.height),
-                               SDL_WINDOW_ALLOW_HIGHDPI);
+                               static_cast<int>(_canvasPixels.width), static_cast<int>(_canvasPixels.height), 0);
     if (!_window) return fail(std::string("cannot use the canvas: ") + SDL_GetError());
     std::string rendererError;
     _renderer = SdlRenderer::createForWindow(_window, true, &rendererError);
@@ -138,11 +142,19 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
         stage->setView(View::createWithRect(options.defaultTitle, Rect(0, 0, static_cast<float>(pixelsWide),
                                                                        static_cast<float>(pixelsHigh))));
     }
+    // The game lays its scenes out once, for this shape: a later page of another shape (a
+    // turned phone) shows the same picture, scaled to fit.
+    if (pixelsWide > 0 && pixelsHigh > 0) {
+        _shape = Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+        if (View* view = stage->getView()) view->setVisibleShape(_shape);
+    }
     webPlatformMark("canvas-ready");
     if (!app.applicationDidFinishLaunching()) return fail("the application did not finish launching");
     webPlatformMark("launched");
     if (View* view = stage->getView(); view && !view->getTitle().empty())
         SDL_SetWindowTitle(_window, view->getTitle().c_str());
+    // Again for the view the application may have brought.
+    _pageWide = 0;
     fitCanvas();
 
     emscripten_set_visibilitychange_callback(this, 0, [](int type, const EmscriptenVisibilityChangeEvent* event,
@@ -157,7 +169,6 @@ bool WebPlatform::run(Application& app, const Options& options, std::string* err
     webPlatformInstallPageHooks();
 
     _previousTime = emscripten_get_now();
-    _lastSync = _previousTime;
     // 0 frames per second: the browser's own frame callback (requestAnimationFrame) sets the pace.
     emscripten_set_main_loop_arg(frameCallback, this, 0, 0);
     return true;
@@ -169,6 +180,9 @@ void WebPlatform::frame(bool mustStep) {
     Stage* stage = Stage::getInstance();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
+    // A page that changed size or pixel ratio since the last frame (the resize event may come
+    // late, and a change of pixel ratio alone sends none).
+    fitCanvas();
 
     const double now = emscripten_get_now();
     // Whole fixed steps for the time since the last callback, whatever the display's rate; the
@@ -190,10 +204,9 @@ void WebPlatform::frame(bool mustStep) {
         loadAhead(LOAD_AHEAD_MILLISECONDS_PER_FRAME);
     }
 
-    if (now - _lastSync >= SYNC_EVERY_MILLISECONDS) {
-        _lastSync = now;
-        webPlatformSync(1);
-    }
+    // The store saves its file at once (at game over, say): the browser's storage gets it in
+    // the same frame, not a timer's tick later when the player may have left.
+    webPlatformSync(1);
     if (stage->isEnded()) emscripten_cancel_main_loop();
 }
 
@@ -237,35 +250,55 @@ void WebPlatform::loadAhead(double budgetMilliseconds) {
 
 // ---- the canvas -------------------------------------------------------------------------------
 
-void WebPlatform::fitCanvas() {
+bool WebPlatform::fitCanvas() {
     const double pageWide = webPlatformPageWidth();
     const double pageHigh = webPlatformPageHeight();
-    if (pageWide <= 0 || pageHigh <= 0) return;
-    // The design width spans the canvas; its height follows the page unless that would show
-    // more or less than the layout allows, then the canvas keeps the nearest allowed shape.
-    const double visibleHigh = std::clamp(pageHigh * _options.designWidth / pageWide,
-                                          static_cast<double>(_options.shortestHeight),
-                                          static_cast<double>(_options.tallestHeight));
+    // (A page zoomed out below one device pixel per CSS pixel keeps one: the picture stays sharp.)
+    const double ratio = std::max(1.0, webPlatformPixelRatio());
+    if (pageWide <= 0 || pageHigh <= 0) return false;
+    if (pageWide == _pageWide && pageHigh == _pageHigh && ratio == _pixelRatio) return false;
+    _pageWide = pageWide;
+    _pageHigh = pageHigh;
+    _pixelRatio = ratio;
+    // Before the launch the design width spans the canvas and its height follows the page
+    // unless that would show more or less than the layout allows; from the launch on the
+    // canvas keeps the shape the game was laid out for.
+    // (In doubles from whole numbers: 360 x 1600 / 720 is exactly 800, where a float quotient
+    // first would floor it to 799.)
+    double shapeWide = _shape.width, shapeHigh = _shape.height;
+    if (shapeWide <= 0) {
+        shapeWide = _options.designWidth;
+        shapeHigh = std::clamp(pageHigh * _options.designWidth / pageWide, static_cast<double>(_options.shortestHeight),
+                               static_cast<double>(_options.tallestHeight));
+    }
     double wide = pageWide;
-    double high = std::floor(pageWide * visibleHigh / _options.designWidth);
+    double high = std::floor(pageWide * shapeHigh / shapeWide);
     if (high > pageHigh) {
         high = pageHigh;
-        wide = std::floor(pageHigh * _options.designWidth / visibleHigh);
+        wide = std::floor(pageHigh * shapeWide / shapeHigh);
     }
-    _canvasPoints = Size(static_cast<float>(wide), static_cast<float>(high));
-    webPlatformPlaceCanvas(wide, high);
-    if (!_window) return;
-    SDL_SetWindowSize(_window, static_cast<int>(wide), static_cast<int>(high));
+    const int pixelsWide = std::max(1, static_cast<int>(std::floor(wide * ratio)));
+    const int pixelsHigh = std::max(1, static_cast<int>(std::floor(high * ratio)));
+    _canvasPixels = Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    if (_window) SDL_SetWindowSize(_window, pixelsWide, pixelsHigh);
+    // After SDL, which sizes the backing store too.
+    webPlatformPlaceCanvas(std::floor((pageWide - wide) / 2), std::floor((pageHigh - high) / 2), wide, high,
+                           pixelsWide, pixelsHigh);
+    if (!_window) return true;
     View* view = Stage::getInstance()->getView();
     int w = 0, h = 0;
     if (view && SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &w, &h) == 0 && w > 0 && h > 0)
         view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    // A resized canvas is blank, and a still screen (the title, a dialog, a paused run) would
+    // not be drawn again until something on it moved.
+    Stage::getInstance()->invalidatePicture();
+    return true;
 }
 
-Vec2 WebPlatform::canvasToDesign(float x, float y) const {
-    if (_canvasPoints.width <= 0) return Vec2::ZERO;
-    const float unitsPerPoint = Stage::getInstance()->getVisibleSize().width / _canvasPoints.width;
-    return {x * unitsPerPoint, (_canvasPoints.height - y) * unitsPerPoint};
+Vec2 WebPlatform::pixelsToDesign(float x, float y) const {
+    if (_canvasPixels.width <= 0) return Vec2::ZERO;
+    const float unitsPerPixel = Stage::getInstance()->getVisibleSize().width / _canvasPixels.width;
+    return {x * unitsPerPixel, (_canvasPixels.height - y) * unitsPerPixel};
 }
 
 // ---- input ------------------------------------------------------------------------------------
@@ -297,23 +330,23 @@ void WebPlatform::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             _mouseDown = true;
-            stage->postTouch(TouchPhase::Began, MOUSE_TOUCH_ID, canvasToDesign(event.button.x, event.button.y));
+            stage->postTouch(TouchPhase::Began, MOUSE_TOUCH_ID, pixelsToDesign(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-            stage->postTouch(TouchPhase::Moved, MOUSE_TOUCH_ID, canvasToDesign(event.motion.x, event.motion.y));
+            stage->postTouch(TouchPhase::Moved, MOUSE_TOUCH_ID, pixelsToDesign(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
                 break;
             _mouseDown = false;
-            stage->postTouch(TouchPhase::Ended, MOUSE_TOUCH_ID, canvasToDesign(event.button.x, event.button.y));
+            stage->postTouch(TouchPhase::Ended, MOUSE_TOUCH_ID, pixelsToDesign(event.button.x, event.button.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 point = canvasToDesign(event.tfinger.x * _canvasPoints.width,
-                                              event.tfinger.y * _canvasPoints.height);
+            const Vec2 point = pixelsToDesign(event.tfinger.x * _canvasPixels.width,
+                                              event.tfinger.y * _canvasPixels.height);
             const long long finger = static_cast<long long>(event.tfinger.fingerId);
             if (event.type == SDL_FINGERDOWN) {
                 stage->postTouch(TouchPhase::Began, touchIdFor(finger), point);

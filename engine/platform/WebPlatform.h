@@ -18,11 +18,20 @@ class SdlRenderer;
 
 // The game in a browser page (emscripten): one canvas, sized to fill the page in portrait with
 // the design width across and a visible height the design allows, drawn with WebGL through
-// SDL's renderer. The browser's frame callback drives the loop (Stage::runFrame with the time
-// since the last callback: whole fixed steps, one draw); mouse and fingers are touches
-// in design units; Escape and the browser's back gesture are the back key; a hidden page is
-// background; sound starts with the first tap (browsers keep audio off until a gesture); the
-// store's folder lives in the browser's persistent storage (IndexedDB) and survives a reload.
+// SDL's renderer (or SDL's software renderer where WebGL is missing). The browser's frame
+// callback drives the loop (Stage::runFrame with the time since the last callback: whole fixed
+// steps, one draw); mouse and fingers are touches in design units; keys pressed anywhere on the
+// page reach the game; Escape and the browser's back gesture are the back key; a hidden page is
+// background; sound starts with the first tap, click or key (browsers keep audio off until a
+// gesture); the store's folder lives in the browser's persistent storage (IndexedDB) and is
+// written there as soon as it changes and when the page is hidden, with a copy in the page's
+// local storage, which a reload or a closed tab cannot cut short.
+//
+// The canvas: at launch its shape is the page's (the design width across, the visible height
+// kept within the design's range); the game is laid out for that shape, which it keeps for
+// good. Whenever the page changes size or pixel ratio (a turned phone, a resized window) the
+// canvas becomes the largest box of that shape on the page, its backing store that box times
+// the pixel ratio, and the picture is drawn again at once (a resized canvas is blank).
 //
 // Start-up: the page draws its first frame with only what that frame shows loaded (pictures
 // load at their first draw); the sound effects and the pictures the application registered
@@ -73,8 +82,11 @@ private:
     // One frame of the page; `mustStep`: run at least one step (the page is being hidden).
     void frame(bool mustStep = false);
     void handleEvent(const SDL_Event& event);
-    void fitCanvas();
-    Vec2 canvasToDesign(float x, float y) const;
+    // Sizes and places the canvas for the page as it is now; true when anything changed.
+    bool fitCanvas();
+    // Mouse positions come in the window's units (the canvas's pixels), fingers as a share of
+    // the canvas.
+    Vec2 pixelsToDesign(float x, float y) const;
     int touchIdFor(long long fingerId);
     void setFocused(bool focused);
     // Decodes what the launch left for later (effects, pictures not drawn yet): at least one,
@@ -85,9 +97,12 @@ private:
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     std::map<long long, int> _fingers;
-    Size _canvasPoints;  // CSS pixels
+    Size _canvasPixels;  // the backing store, the SDL window's size
+    // The page the canvas was last fitted to (CSS pixels and pixel ratio).
+    double _pageWide = 0, _pageHigh = 0, _pixelRatio = 0;
+    // The visible shape the game was laid out for (from the launch on).
+    Size _shape;
     double _previousTime = 0;
-    double _lastSync = 0;
     bool _mouseDown = false;
     bool _focused = true;
     bool _audioStarted = false;

@@ -25,13 +25,17 @@ function servedFiles() {
     const text = readFileSync(path.join(site, loader), 'utf8');
     const listed = text.match(/"files":\s*(\[.*?\])/s);
     assert.ok(listed, `${loader} lists no files`);
-    const data = readFileSync(path.join(site, loader.replace(/\.js$/, '.data')));
+    // The package's name has its content's hash in it (scripts/web); the loader names it.
+    const named = text.match(/REMOTE_PACKAGE_BASE = '([^']+)'/);
+    assert.ok(named, `${loader} names no package`);
+    const data = readFileSync(path.join(site, named[1]));
     for (const { filename, start, end } of JSON.parse(listed[1])) {
       files.set(filename.replace(/^\/assets\//, ''), data.subarray(start, end));
     }
   }
   for (const set of readdirSync(path.join(site, 'lang'))) {
-    for (const name of readdirSync(path.join(site, 'lang', set))) {
+    // (Beside each file its compressed forms, where they are smaller, for the server.)
+    for (const name of readdirSync(path.join(site, 'lang', set)).filter((file) => !/\.(gz|br)$/.test(file))) {
       files.set(set === '1x' ? name : `${set}/${name}`, readFileSync(path.join(site, 'lang', set, name)));
     }
   }

@@ -4,159 +4,41 @@
 //   node --test tests/web            (scripts/test runs it after `scripts/web --build-only`)
 //
 // Environment: TWINSTALKS_DRIVER is the native program whose headless title picture the page
-// is compared with (default build/apps/twinstalks); TWINSTALKS_WEB_ASSETS is passed on to
-// scripts/web; CHROMIUM names the browser (default: chromium on PATH). Pictures go to
-// build-web/test-shots/.
+// is compared with (default build/apps/twinstalks); CHROMIUM names the browser (default:
+// chromium on PATH). Pictures go to build-web/test-shots/. The page is served by
+// `scripts/web --serve-only` from what `scripts/web --build-only` made.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const shots = path.join(root, 'build-web', 'test-shots');
-const driver = process.env.TWINSTALKS_DRIVER || path.join(root, 'build', 'apps', 'twinstalks');
-
-// A phone in portrait: 720x1600 pixels, the shape of most current phones (visible height 1067).
-const PHONE = { width: 360, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36';
-const LOAD_SECONDS = 30;
+import {
+  LOAD_SECONDS, PHONE, driver, launchChromium, matchingShare, newPage, openGame as open, shots, sleep, startServer,
+  stopServer,
+} from './session.mjs';
 
 let server;
 let address;
 let browser;
 
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-// scripts/web serves the page; its first line is the address.
-async function startServer() {
-  const port = await freePort();
-  const child = spawn(path.join(root, 'scripts', 'web'), ['--port', String(port)], {
-    env: process.env, stdio: ['ignore', 'pipe', 'pipe'], detached: true,
-  });
-  let errors = '';
-  child.stderr.on('data', (chunk) => { errors += chunk; });
-  const first = await new Promise((resolve, reject) => {
-    let text = '';
-    child.stdout.on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(text.split('\n')[0]);
-    });
-    child.once('exit', (code) => reject(new Error(`scripts/web exited with ${code}: ${errors}`)));
-  });
-  return { child, first };
-}
-
-function chromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  const found = spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
-  if (!found) throw new Error('chromium is not on PATH: run scripts/setup');
-  return found;
-}
-
-// Each page gets a fresh profile of its own (storage included), which a reload keeps.
-async function phonePage() {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error' && !message.text().includes('favicon')) problems.push(message.text());
-  });
-  page.problems = problems;
-  // The files the page fetched, by path below the page's address.
-  page.fetched = [];
-  page.on('requestfinished', (request) => page.fetched.push(new URL(request.url()).pathname.replace(/^\//, '')));
-  // Reads without a user gesture: puppeteer's own evaluate counts as one, and the page must not
-  // be handed a gesture the player did not make.
-  const cdp = await page.createCDPSession();
-  page.read = async (expression) => {
-    const answer = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-    if (answer.exceptionDetails) throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
-    return answer.result.value;
-  };
-  page.state = async () => JSON.parse(await page.read('UTF8ToString(Module._twinstalks_web_dump())'));
-  page.waitForState = async (what, check, seconds = 10) => {
-    const end = Date.now() + seconds * 1000;
-    let state;
-    while (Date.now() < end) {
-      state = await page.read('window.Module && Module.firstFrameAt ? UTF8ToString(Module._twinstalks_web_dump()) : null');
-      if (state && check(JSON.parse(state))) return JSON.parse(state);
-      await sleep(50);
-    }
-    assert.fail(`${what}: not seen within ${seconds} s; last state: ${state ? state.slice(0, 600) : 'none'}`);
-  };
-  // A finger (or the mouse) on the canvas at a point in design units (y up from the bottom).
-  page.tapDesign = async (x, y, withMouse = false) => {
-    const [px, py] = await page.read(`(() => {
-      const r = document.getElementById('canvas').getBoundingClientRect();
-      const view = JSON.parse(UTF8ToString(Module._twinstalks_web_dump())).view;
-      return [r.left + ${x} / view.visibleWide * r.width, r.top + (1 - ${y} / view.visibleHigh) * r.height];
-    })()`);
-    if (withMouse) await page.mouse.click(px, py);
-    else await page.touchscreen.tap(px, py);
-  };
-  page.tapButton = async (name, withMouse = false) => {
-    const state = await page.state();
-    const button = state.buttons.find((b) => b.name === name);
-    assert.ok(button, `no button "${name}" on ${state.scene}: ${JSON.stringify(state.buttons)}`);
-    await page.tapDesign(button.x, button.y, withMouse);
-  };
-  return page;
-}
-
-async function openGame(page) {
-  await page.goto(address);
-  return page.waitForState('the title screen', (s) => s.scene === 'HomeScene' && s.frames >= 2, LOAD_SECONDS);
-}
-
-// Share of pixels whose channels all lie within `tolerance` of the other picture's.
-function matchingShare(a, b, tolerance) {
-  let same = 0;
-  for (let i = 0; i < a.data.length; i += 4) {
-    if (Math.abs(a.data[i] - b.data[i]) <= tolerance && Math.abs(a.data[i + 1] - b.data[i + 1]) <= tolerance &&
-        Math.abs(a.data[i + 2] - b.data[i + 2]) <= tolerance) same++;
-  }
-  return same / (a.data.length / 4);
-}
+const phonePage = () => newPage(browser, PHONE);
+// A file's name without the content hash scripts/web gives the big ones.
+const unhashed = (file) => file.replace(/\.[0-9a-f]{12}(\.[a-z]+)$/, '$1');
+const openGame = (page) => open(page, address);
 
 before(async () => {
   mkdirSync(shots, { recursive: true });
   server = await startServer();
   address = server.first;
-  browser = await puppeteer.launch({
-    executablePath: chromium(),
-    headless: true,
-    // Chromium's sandbox refuses to run as root (CI); anyone else keeps it.
-    args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-      '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) {
-    try { process.kill(-server.child.pid, 'SIGTERM'); } catch { /* already gone */ }
-  }
+  await stopServer(server);
 });
 
 describe('the page on a phone', () => {
@@ -174,7 +56,7 @@ describe('the page on a phone', () => {
     // 1.5 pixels per design unit: the game draws the 2x art, and only that set was fetched.
     assert.equal(state.artSet, '2x');
     // An English browser: the English lettering and no other.
-    assert.deepEqual(page.fetched.filter((file) => file.startsWith('assets-') || file.startsWith('lang/')).sort(),
+    assert.deepEqual(page.fetched.map(unhashed).filter((file) => file.startsWith('assets-') || file.startsWith('lang/')).sort(),
       ['assets-2x.data', 'assets-2x.js', 'assets-shared.data', 'assets-shared.js',
         'lang/2x/ui2.plist', 'lang/2x/ui2.png', 'lang/2x/ui_words.plist', 'lang/2x/ui_words.png']);
     await page.browserContext().close();
@@ -191,7 +73,7 @@ describe('the page on a phone', () => {
     assert.equal(state.view.visibleHigh, 800);
     // 360 pixels for 480 design units: the 1x art, and only that set was fetched.
     assert.equal(state.artSet, '1x');
-    assert.deepEqual(page.fetched.filter((file) => file.startsWith('assets-')).sort(),
+    assert.deepEqual(page.fetched.map(unhashed).filter((file) => file.startsWith('assets-')).sort(),
       ['assets-1x.data', 'assets-1x.js', 'assets-shared.data', 'assets-shared.js']);
     await page.browserContext().close();
   });
@@ -234,18 +116,26 @@ describe('the page on a phone', () => {
     assert.equal(await page.read('Module.SDL2.audioContext.state'), 'running', 'the sound did not start with the tap');
     // The help page, drawn once into its still picture with its dim and board: the board's
     // cream inside it, the run dimmed above it.
+    // The page's picture is made over a few frames: looked at until the board is in it (on a
+    // loaded machine those frames come later).
     const helpShot = path.join(shots, 'help-web-720x1600.png');
-    await page.screenshot({ path: helpShot });
-    const picture = PNG.sync.read(readFileSync(helpShot));
+    let picture;
     const rgb = (x, y) => {
       const i = (Math.round(y) * picture.width + Math.round(x)) * 4;
       return [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
     };
-    const scale = picture.width / 480;
-    const atDesign = (x, y) => rgb(x * scale, picture.height - 1 - y * scale);
-    for (const [x, y] of [[70, 300], [410, 760]]) {
+    const atDesign = (x, y) => rgb(x * picture.width / 480, picture.height - 1 - y * picture.width / 480);
+    const boardAt = ([x, y]) => {
       const [r, g, b] = atDesign(x, y);
-      assert.ok(r > 200 && g > 190 && b > 140, `the board is not at (${x}, ${y}): ${[r, g, b]}`);
+      return r > 200 && g > 190 && b > 140;
+    };
+    const shotUntil = Date.now() + 10000;
+    do {
+      await page.screenshot({ path: helpShot });
+      picture = PNG.sync.read(readFileSync(helpShot));
+    } while (![[70, 300], [410, 760]].every(boardAt) && Date.now() < shotUntil && await sleep(100) === undefined);
+    for (const [x, y] of [[70, 300], [410, 760]]) {
+      assert.ok(boardAt([x, y]), `the board is not at (${x}, ${y}): ${atDesign(x, y)}`);
     }
     const [r, g, b] = atDesign(240, 1050);
     assert.ok(r < 120 && g < 120 && b < 120, `the run above the board is not dimmed: ${[r, g, b]}`);
