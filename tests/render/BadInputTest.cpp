@@ -210,7 +210,7 @@ TEST_F(BadInputTest, AFailedSaveIsSaidOnceOnStandardError) {
     fs::create_directories(store / "store.txt");
     const Outcome outcome = run("--headless --store " + quoted(store.string()),
                                 "store set high_score 10\nstore set high_score 20\nframes 5\nstore set high_score 30\n");
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.status, 1) << "the last save failed: " << outcome.err;
     const std::string warning = "warning: the game could not be saved";
     const size_t first = outcome.err.find(warning);
     ASSERT_NE(first, std::string::npos) << outcome.err;
