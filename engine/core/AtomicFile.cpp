@@ -145,7 +145,10 @@ void keepPrevious(const std::string& path, const std::string& previous) {
     ::unlink(link.c_str());
     code = hardLink(path, link);
     if (code == 0) {
-        if (std::rename(link.c_str(), previous.c_str()) != 0) ::unlink(link.c_str());
+        std::rename(link.c_str(), previous.c_str());
+        // Gone after a rename, except where `previous` already was this very file (another writer
+        // kept it a moment ago): rename then does nothing and the link would stay behind.
+        ::unlink(link.c_str());
         return;
     }
     if (refusesHardLinks(code)) copyAsPrevious(path, previous);

@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -588,6 +589,34 @@ TEST_F(StoreCrashTest, WithoutHardLinksThePreviousGenerationIsACopyAndTheFileNev
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
         store->open("");
     }
+}
+
+// Two processes replacing one file at once (what two copies of an older build did to one store):
+// each has temporary files of its own, so no write fails on the other's or removes it.
+TEST_F(StoreCrashTest, TwoWritersOfOneFileNeverShareATemporaryFile) {
+    const std::string file = dir.path() + "/shared.txt";
+    auto writer = [&](char mark) {
+        return [&, mark] {
+            std::string failures;
+            for (int i = 0; i < 500; ++i) {
+                std::string error;
+                if (!engine::AtomicFile::write(file, std::string(4096, mark), {file + ".previous"}, &error))
+                    failures += error + "\n";
+            }
+            return failures;
+        };
+    };
+    ChildResult results[2];
+    std::thread first([&] { results[0] = runInChild(writer('a')); });
+    std::thread second([&] { results[1] = runInChild(writer('b')); });
+    first.join();
+    second.join();
+    EXPECT_EQ(results[0].text, "");
+    EXPECT_EQ(results[1].text, "");
+    const std::string last = readFile(file);
+    EXPECT_TRUE(last == std::string(4096, 'a') || last == std::string(4096, 'b'));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // ---- saves that fail ----
