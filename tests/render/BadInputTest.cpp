@@ -127,6 +127,20 @@ TEST_F(BadInputTest, SizesOutsideTheDrawableRangeAreUsageErrors) {
     }
 }
 
+// The edge of --size: every screen the option accepts starts a run, and its weather, drawn or
+// not (a surface that could not be made used to be dereferenced).
+TEST_F(BadInputTest, TheLargestScreensStartARun) {
+    for (const char* size : {"8192x2048", "1080x8191", "964x8192", "4096x8192", "8192x8192"}) {
+        SCOPED_TRACE(size);
+        const Outcome outcome =
+            run(std::string("--headless --seed 2 --size ") + size, "press play\nframes 5\ntap\nframes 60\ndump\n");
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_FALSE(outcome.signalled);
+        EXPECT_NE(outcome.out.find("\"scenes\":[\"GameScene\"]"), std::string::npos) << outcome.out.substr(0, 200);
+        EXPECT_EQ(outcome.out.find("\"weather\":null"), std::string::npos) << "no weather";
+    }
+}
+
 TEST_F(BadInputTest, ADamagedSaveIsSaidOnStandardErrorAndThePreviousOneIsRead) {
     const fs::path store = folder / "store";
     for (const char* best : {"5000", "6000"}) {
