@@ -44,8 +44,9 @@ void Weather::load(int k) {
     // screen a full-screen blend every frame.
     if (_sprite) _sprite->setVisible(k >= 0);
     if (k < 0) {
-        // The old particles are kept but no longer drawn.
-        clear(0, 0, 0, 0);
+        // The old particles are kept but no longer drawn. A surface never drawn into is clear
+        // already, and clearing it would make its pixels (a whole screen's) for nothing.
+        if (getRenderCount() > 0) clear(0, 0, 0, 0);
         return;
     }
     itemCount = 0;
