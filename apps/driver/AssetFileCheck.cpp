@@ -1,6 +1,7 @@
 #include "apps/driver/AssetFileCheck.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -138,6 +139,27 @@ std::string checkPixelData(const std::string& compressed, uint32_t width, uint32
     return "";
 }
 
+// The offset of the first byte that is not part of well-formed UTF-8, or npos.
+size_t firstBadUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : 4;
+        if (extra == 4 || (extra == 1 && c < 0xc2) || (extra > 0 && i + extra >= text.size())) return i;
+        uint32_t code = extra == 0 ? c : c & (0x3f >> extra);
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return i;
+            code = code << 6 | (next & 0x3f);
+        }
+        // Over-long forms, surrogates and beyond Unicode are not UTF-8 either.
+        if ((extra == 2 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) ||
+            (extra == 3 && (code < 0x10000 || code > 0x10ffff)))
+            return i;
+        i += extra + 1;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 std::string AssetFileCheck::checkPicture(const std::string& path) {
@@ -256,6 +278,33 @@ std::string AssetFileCheck::checkFontCounts(const std::string& path) {
         if (found[what] != it->second)
             return std::string("declares ") + std::to_string(it->second) + " " + what + "s but holds " +
                    std::to_string(found[what]) + " (cut short?)";
+    }
+    return "";
+}
+
+std::string AssetFileCheck::checkTextTable(const std::string& path, const TextTableRules& rules) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return "cannot be read";
+    if (rules.maxBytes && size > rules.maxBytes)
+        return "too large for a text table (" + std::to_string(size) + " bytes; the game reads at most " +
+               std::to_string(rules.maxBytes) + ")";
+    bool readOk = false;
+    const std::string text = readWhole(path, readOk);
+    if (!readOk) return "cannot be read";
+    if (const size_t bad = firstBadUtf8(text); bad != std::string::npos)
+        return "not UTF-8 text (at byte " + std::to_string(bad) + ")";
+    std::map<std::string, std::string> texts;
+    if (rules.parse && !rules.parse(text, texts)) {
+        return "damaged text table (a line after its " + std::to_string(texts.size()) +
+               " good texts is neither \"key = text\" nor a comment)";
+    }
+    if (texts.empty()) return "an empty text table (no texts in it)";
+    if (std::filesystem::path(path).filename() == rules.englishFile) {
+        std::string missing;
+        for (const std::string& key : rules.englishKeys)
+            if (!texts.count(key)) missing += (missing.empty() ? "" : ", ") + key;
+        if (!missing.empty()) return "lacks texts the game shows: " + missing;
     }
     return "";
 }

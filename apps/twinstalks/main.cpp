@@ -339,7 +339,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
-    if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error)) {
+    AssetFileCheck::TextTableRules tables;
+    tables.maxBytes = Language::MAX_TABLE_BYTES;
+    tables.parse = Language::parse;
+    tables.englishKeys = Language::fontKeys();
+    tables.englishFile = std::string("lang_") + Language::ENGLISH + ".txt";
+    if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error, &tables)) {
         if (options.assets.empty() && assets != TWINSTALKS_ASSET_DIR)
             return complain(error + " (the installed game is incomplete: install its package again)");
         return complain(error + " (the build makes the assets in build/assets: scripts/play, or "

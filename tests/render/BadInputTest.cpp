@@ -197,6 +197,21 @@ TEST_F(BadInputTest, EveryDamagedPictureSoundAndFontIsNamedAtStartUp) {
         {"breath.mp3", [&] { std::ofstream(copy / "breath.mp3", std::ios::app | std::ios::binary) << std::string(900, '\0'); },
          "after its stream"},
         {"hit_fox.mp3", [&] { fs::copy_file(copy / "l_pause.png", copy / "hit_fox.mp3", fs::copy_options::overwrite_existing); }, "hit_fox.mp3"},
+        // Text tables: what the game would drop silently, showing labels without words.
+        {"lang_de.txt", [&] { std::ofstream(copy / "lang_de.txt", std::ios::app) << "# " << std::string(300 * 1024, 'x') << "\n"; },
+         "too large for a text table"},
+        {"lang_fr.txt", [&] { std::ofstream(copy / "lang_fr.txt", std::ios::trunc); }, "empty text table"},
+        {"lang_ru.txt", [&] { std::ofstream(copy / "lang_ru.txt", std::ios::trunc) << "# only a comment\n"; }, "empty text table"},
+        {"lang_it.txt", [&] { std::ofstream(copy / "lang_it.txt", std::ios::app | std::ios::binary) << "stats.runs = \xff\n"; },
+         "not UTF-8"},
+        {"lang_pt.txt", [&] { std::ofstream(copy / "lang_pt.txt", std::ios::app) << "a line without its text\n"; },
+         "damaged text table"},
+        {"lang_en.txt", [&] {
+             std::string text = readAll(copy / "lang_en.txt");
+             const size_t at = text.find("stats.runs =");
+             text.erase(at, text.find('\n', at) + 1 - at);
+             std::ofstream(copy / "lang_en.txt", std::ios::trunc | std::ios::binary) << text;
+         }, "lacks texts the game shows: stats.runs"},
         {"2x/ui.png", [&] {
              fs::create_directory(copy / "2x");  // the build makes it; made here when it does not
              fs::copy_file(copy / "ui.png", copy / "2x" / "ui.png", fs::copy_options::overwrite_existing);
