@@ -16,6 +16,7 @@
 #include "apps/driver/StoreLock.h"
 #include "apps/driver/Script.h"
 #include "apps/driver/TempFolder.h"
+#include "apps/driver/WindowWatch.h"
 #include "apps/twinstalks/BootApplication.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/LocalLeaderboard.h"
@@ -300,6 +301,12 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
     window.screenshotAfterFrames = options.screenshotAfter;
     window.screenshotPath = options.screenshotFile;
     window.quitAfterFrames = options.quitAfter;
+    // Tests of the real window (tests/desktop) watch its status and picture.
+    WindowWatch watch(WindowWatch::folderFromEnvironment());
+    if (!WindowWatch::folderFromEnvironment().empty()) {
+        window.keepFrames = true;
+        window.afterFrame = [&watch](long frames) { watch.afterFrame(frames); };
+    }
     std::string error;
     const auto result = platform.run(app, window, &error);
     // Closing the window leaves the run as the home button would: its best is stored, and the

@@ -177,6 +177,7 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         const double frameStart = clock.now();
         const int steps = stage->runFrame(clock.lap());
         _frames += steps;
+        if (steps > 0 && options.afterFrame) options.afterFrame(_frames);
 
         if (options.screenshotAfterFrames >= 0 && _frames >= options.screenshotAfterFrames) {
             std::string shotError;
@@ -223,7 +224,7 @@ DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, in
     }
     _renderer = SdlRenderer::createForWindow(_window, true, error);
     if (!_renderer) return Result::Failed;
-    if (options.screenshotAfterFrames >= 0) _renderer->setKeepFrames(true);
+    if (options.screenshotAfterFrames >= 0 || options.keepFrames) _renderer->setKeepFrames(true);
     Stage::getInstance()->setRenderer(_renderer.get());
     return Result::Finished;
 }
