@@ -58,6 +58,10 @@ int complain(const std::string& text, int status = EXIT_FAILURE) {
     return status;
 }
 
+// The desktop program keeps the last run and the best run next to the store.
+constexpr const char* LAST_REPLAY = "last.replay";
+constexpr const char* BEST_REPLAY = "best.replay";
+
 // One copy of the game per store folder, held until the program ends: two copies would each
 // save their own state over the other's. Returns 0 when this process may use the folder, else
 // the exit status. A lock that cannot be made at all (a read-only folder, a file in its place)
@@ -68,7 +72,10 @@ int lockStore(twinstalks::StoreLock& lock, const std::string& folder, bool deskt
         case StoreLock::Result::Acquired:
             // No other writer can be at work in the folder now: what temporary files are left
             // there are a killed process's.
-            engine::AtomicFile::removeStaleTemporaries(folder);
+            engine::AtomicFile::removeStaleTemporaries(folder, {engine::Store::FILE_NAME,
+                                                                std::string(engine::Store::FILE_NAME) +
+                                                                    engine::Store::PREVIOUS_SUFFIX,
+                                                                LAST_REPLAY, BEST_REPLAY});
             return 0;
         case StoreLock::Result::Failed:
             complain("warning: " + why + "; a second copy of the game on this saved game would not be stopped");
@@ -121,9 +128,6 @@ std::string defaultAssetFolder() {
     return TWINSTALKS_ASSET_DIR;
 }
 
-// The desktop program keeps the last run and the best run next to the store.
-constexpr const char* LAST_REPLAY = "last.replay";
-constexpr const char* BEST_REPLAY = "best.replay";
 constexpr const char* WINDOW_ICON = "icon.png";
 
 void keepRuns(const std::string& folder) {

@@ -154,11 +154,12 @@ void keepPrevious(const std::string& path, const std::string& previous) {
     if (refusesHardLinks(code)) copyAsPrevious(path, previous);
 }
 
-bool isTemporaryName(const std::string& name) {
-    const size_t at = name.rfind(".tmp");
-    if (at == std::string::npos || at == 0) return false;
-    const size_t rest = name.size() - (at + 4);
-    return rest == 0 || (rest == sizeof UNIQUE_SUFFIX - 1 && name[at + 4] == '.');
+// "<target>.tmp" (what older builds used) or "<target>.tmp.XXXXXX" (mkstemp's).
+bool isTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string prefix = AtomicFile::temporaryPath(target);
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    const size_t rest = name.size() - prefix.size();
+    return rest == 0 || (rest == sizeof UNIQUE_SUFFIX - 1 && name[prefix.size()] == '.');
 }
 
 }  // namespace
@@ -219,12 +220,15 @@ bool AtomicFile::write(const std::string& path, const std::string& contents, con
     return true;
 }
 
-int AtomicFile::removeStaleTemporaries(const std::string& folder) {
+int AtomicFile::removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names) {
     int removed = 0;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::filesystem::path entry = it->path();
-        if (!isTemporaryName(entry.filename().string())) continue;
+        const std::string name = entry.filename().string();
+        bool ours = false;
+        for (const std::string& target : names) ours = ours || isTemporaryOf(name, target);
+        if (!ours) continue;
         // remove() takes a link itself (never what it points to) and only an empty folder.
         std::error_code ignored;
         if (std::filesystem::remove(entry, ignored)) ++removed;

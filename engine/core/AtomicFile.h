@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -31,11 +32,12 @@ public:
     // The name every temporary file of `path` begins with.
     static std::string temporaryPath(const std::string& path) { return path + ".tmp"; }
 
-    // Removes what killed writers left in `folder`: "<name>.tmp" and "<name>.tmp.XXXXXX" files,
-    // links and empty folders. Only a process that knows no other writer uses the folder (the
-    // holder of its StoreLock) may call it, since a live writer's temporary file looks the same.
-    // Returns how many were removed.
-    static int removeStaleTemporaries(const std::string& folder);
+    // Removes what killed writers of the files `names` left in `folder`: "<name>.tmp" and
+    // "<name>.tmp.XXXXXX" files, links and empty folders, nothing else (the folder may be one
+    // the user named, with files of their own). Only a process that knows no other writer uses
+    // the folder (the holder of its StoreLock) may call it, since a live writer's temporary file
+    // looks the same. Returns how many were removed.
+    static int removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names);
 
     // The steps a write takes, for tests that stop a process between any two of them.
     enum class Step { Create, Write, Sync, KeepPrevious, Rename, SyncFolder };

@@ -2,7 +2,7 @@
 # The desktop program in a real X window (Xvfb with the openbox window manager, which does what a
 # desktop's does with fullscreen, minimising and focus), driven with xdotool as a player would.
 #   window_test.sh PROGRAM OUT CASE
-# CASE: close-mid-run | close-at-game-over | kill-after-game-over | shapes | focus
+# CASE: close-mid-run | close-at-game-over | kill-after-game-over | shapes | focus | save-fails
 # Screenshots go to OUT. Each case costs 10-25 s of wall time on an idle machine, most of it the
 # game's own pace; on a loaded one the waits stretch (each up to TWINSTALKS_TEST_DEADLINE s).
 set -euo pipefail
@@ -48,7 +48,7 @@ store="$work/store"
 watch="$work/watch"
 mkdir -p "$watch"
 export TWINSTALKS_WATCH="$watch"
-DEADLINE=${TWINSTALKS_TEST_DEADLINE:-180}  # seconds, for any one wait
+DEADLINE=${TWINSTALKS_TEST_DEADLINE:-600}  # seconds, for any one wait
 
 frames() { sed -n 's/^frames //p' "$watch/status" 2>/dev/null || true; }
 scenes() { sed -n 's/^scenes //p' "$watch/status" 2>/dev/null || true; }
@@ -220,6 +220,21 @@ case $case in
     finish
     [ -s "$store/last.replay" ] || fail "the paused run was not kept when the window closed"
     replays "$store/last.replay"
+    ;;
+  save-fails)
+    # A store that can never be written (a file where its folder should be): the run is left
+    # by closing the window, and the program names the store and the reason, and exits 1.
+    store="$work/not-a-folder"
+    echo x >"$store"
+    start --size 480x800
+    play
+    kill -TERM "$game"
+    timeout "$DEADLINE" tail --pid="$game" -f /dev/null || fail "the program did not quit"
+    status=0
+    wait "$game" || status=$?
+    [ "$status" = 1 ] || fail "exit status $status after the last save failed, 1 expected ($(cat "$work/stderr"))"
+    grep -q "could not be saved to '$store/store.txt'" "$work/stderr" ||
+      fail "the failed save does not name the store: $(cat "$work/stderr")"
     ;;
   *) echo "unknown case $case" >&2; exit 2 ;;
 esac

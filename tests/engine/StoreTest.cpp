@@ -220,7 +220,9 @@ TEST_F(StoreTest, LeftoverTemporaryFileIsIgnored) {
     // holder of the folder's lock clears them, knowing there is none.
     EXPECT_EQ(readFile(path + ".tmp"), "half-written");
     writeFile(path + ".tmp.Xy12Zq", "half-written");
-    EXPECT_EQ(engine::AtomicFile::removeStaleTemporaries(dir.path()), 2);
+    writeFile(dir.path() + "/notes.tmp", "the player's own");
+    EXPECT_EQ(engine::AtomicFile::removeStaleTemporaries(dir.path(), {Store::FILE_NAME}), 2);
+    EXPECT_EQ(readFile(dir.path() + "/notes.tmp"), "the player's own") << "not a temporary file of the store's";
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_TRUE(std::filesystem::exists(path + Store::PREVIOUS_SUFFIX)) << "a generation was taken for a leftover";
     store()->open(dir.path());
