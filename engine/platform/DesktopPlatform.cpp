@@ -387,7 +387,12 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
                     if (_exposed) setFocused(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setFocused(false);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                    // Away, whatever the focus was: a run started in a window whose focus a busy
+                    // window manager never gave back must still pause when it is minimised.
+                    _focused = true;
                     setFocused(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

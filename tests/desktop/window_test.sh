@@ -96,13 +96,16 @@ start() {
   "$program" --store "$store" --seed 3 --attract 0 "$@" >"$work/stdout" 2>"$work/stderr" &
   game=$!
   pids+=("$game")
-  # Frames running means the window and its renderer are set up (SDL may replace its first X
-  # window while it does so).
+  # Frames running means the window and its renderer are set up. SDL may have replaced its
+  # first X window while it did so: the window is the one left on the screen once the other
+  # has gone (a loaded X server lists both for a while).
   wait_frames 1
   window=
-  local end=$((SECONDS + DEADLINE))
-  until window=$(xdotool search --onlyvisible --name '^Twin Stalks$' 2>/dev/null | tail -1) && [ -n "$window" ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "no window titled 'Twin Stalks' on the screen ($(cat "$work/stderr"))"
+  local end=$((SECONDS + DEADLINE)) found
+  while :; do
+    found=$(xdotool search --onlyvisible --name '^Twin Stalks$' 2>/dev/null || true)
+    [ "$(printf '%s' "$found" | grep -c .)" = 1 ] && { window=$found; break; }
+    [ "$SECONDS" -lt "$end" ] || fail "not one window titled 'Twin Stalks' on the screen but: '$found' ($(cat "$work/stderr"))"
     sleep 0.1
   done
 }
@@ -202,7 +205,14 @@ case $case in
     start --size 480x800
     play
     xdotool windowminimize --sync "$window"
-    wait_until "the run paused" scenes_are "GameScene,PauseScene"
+    minimised=$(frames)
+    paused() {
+      scenes_are "GameScene,PauseScene" && return 0
+      ! frames_reached $((minimised + 600)) ||
+        fail "10 s of game time after minimising the window the run is not paused (scenes $(scenes); windows: $(xdotool search --name '^Twin Stalks$' 2>/dev/null | tr '\n' ' '), ours $window)"
+      return 1
+    }
+    wait_until "the run paused" paused
     # Brought back as a player does (the window manager activates it); where the window
     # manager refuses that, mapped again, as its taskbar entry would.
     activated=0
