@@ -29,13 +29,25 @@ export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
 # In the sanitizer build: the system's GL driver is unloaded before the leak check, so its
 # allocations can be neither named nor suppressed; the game's own leaks are checked headless.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-# It announces itself before it lists what it supports, and both a moment before it manages
-# windows (a window mapped in between stays unmapped; on a loaded machine activating one is
-# refused until _NET_ACTIVE_WINDOW is listed).
-for _ in $(seq 1200); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
+# The window manager, up and managing before any window opens: it announces itself before it
+# lists what it supports, and both a moment before it manages windows (a window mapped in
+# between stays unmanaged: no fullscreen, no focus; on a loaded machine activating one is refused
+# until _NET_ACTIVE_WINDOW is listed). One that does not come up (it can exit at once on a loaded
+# machine) is started again.
+wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  pids+=("$wm")
+  for _ in $(seq 1200); do
+    wm_ready && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  wm_ready && kill -0 "$wm" 2>/dev/null && break
+  echo "note ($case): openbox did not come up (attempt $attempt: $(tr '\n' ' ' <"$work/openbox.log"))" >&2
+done
+wm_ready && kill -0 "$wm" 2>/dev/null || { echo "FAIL ($case): the window manager did not start" >&2; exit 1; }
 sleep 1
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -106,6 +118,12 @@ start() {
     found=$(xdotool search --onlyvisible --name '^Twin Stalks$' 2>/dev/null || true)
     [ "$(printf '%s' "$found" | grep -c .)" = 1 ] && { window=$found; break; }
     [ "$SECONDS" -lt "$end" ] || fail "not one window titled 'Twin Stalks' on the screen but: '$found' ($(cat "$work/stderr"))"
+    sleep 0.1
+  done
+  # Managed by the window manager (which then applies fullscreen, focus and minimising).
+  until xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state'; do
+    kill -0 "$wm" 2>/dev/null || fail "the window manager is gone ($(tr '\n' ' ' <"$work/openbox.log"))"
+    [ "$SECONDS" -lt "$end" ] || fail "the window manager never took the window"
     sleep 0.1
   done
 }
