@@ -116,7 +116,8 @@ class Bench {
 public:
     bool setUp(std::string* error) {
         if (_renderer) return true;
-        const std::string atlas = std::string(TWINSTALKS_TESTDATA_DIR) + "/atlas/packer-plain.plist";
+        // The build's own sample sheet (tools/samplesheet): upright, untrimmed frames.
+        const std::string atlas = std::string(TWINSTALKS_SAMPLE_SHEET_DIR) + "/sample-plain.plist";
         if (!SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas, error)) return false;
         _renderer = SdlRenderer::createOffscreen(SCREEN_WIDE, SCREEN_HIGH, error);
         if (!_renderer) return false;
@@ -127,7 +128,7 @@ public:
         stage->setRenderer(_renderer.get());
         // The scene stands still; the frames timed here must draw it all the same.
         stage->setStillFrameSkip(false);
-        const std::string png = std::string(TWINSTALKS_TESTDATA_DIR) + "/atlas/packer-plain.png";
+        const std::string png = std::string(TWINSTALKS_SAMPLE_SHEET_DIR) + "/sample-plain.png";
         _plainTexture = IMG_LoadTexture(_renderer->getSdlRenderer(), png.c_str());
         if (!_plainTexture) {
             *error = png + ": " + IMG_GetError();

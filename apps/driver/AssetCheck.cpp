@@ -79,7 +79,7 @@ std::vector<std::string> decodeAll(const std::vector<fs::path>& files) {
 }  // namespace
 
 bool AssetCheck::run(const std::string& folder, const std::vector<std::string>& required,
-                     std::string* error) {
+                     std::string* error, const AssetFileCheck::TextTableRules* tables) {
     std::error_code ec;
     if (!fs::exists(folder, ec)) {
         if (error) *error = "asset folder '" + folder + "' does not exist";
@@ -116,6 +116,10 @@ bool AssetCheck::run(const std::string& folder, const std::vector<std::string>& 
             report(problem);
         } else if (!decoded[i].empty()) {
             report(decoded[i]);
+        } else if (const std::string name = files[i].filename().string();
+                   tables && files[i].extension() == ".txt" && name.rfind("lang_", 0) == 0) {
+            if (std::string why = AssetFileCheck::checkTextTable(files[i].string(), *tables); !why.empty())
+                report("damaged asset: " + files[i].string() + ": " + why);
         }
     }
     if (problems.empty()) return true;

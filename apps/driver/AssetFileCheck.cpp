@@ -1,6 +1,7 @@
 #include "apps/driver/AssetFileCheck.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -92,6 +93,73 @@ std::string checkEncoderRecord(const std::string& bytes, size_t start, bool& rec
     return "";
 }
 
+// The pixel data, inflated to its end and measured against what the header says it must be:
+// one filter byte (0 to 4) and a row's bytes for each row. Nothing is unfiltered or decoded; a
+// chunk checksum fixed after a change, a cut stream or rows cut short show here.
+std::string checkPixelData(const std::string& compressed, uint32_t width, uint32_t height, int depth, int kind) {
+    const int channels = kind == 2 ? 3 : kind == 4 ? 2 : kind == 6 ? 4 : 1;
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * channels * depth + 7) / 8;
+    const uint64_t expected = static_cast<uint64_t>(height) * (rowBytes + 1);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return "the zlib inflater does not start";
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    std::vector<unsigned char> out(1 << 16);
+    uint64_t total = 0;  // bytes inflated so far
+    uint64_t nextFilter = 0;  // where the next row's filter byte falls
+    std::string problem;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        const uint64_t got = out.size() - stream.avail_out;
+        for (; problem.empty() && nextFilter < total + got && nextFilter < expected; nextFilter += rowBytes + 1) {
+            const unsigned filter = out[nextFilter - total];
+            if (filter > 4)
+                problem = "damaged picture: row " + std::to_string(nextFilter / (rowBytes + 1)) + " has filter " +
+                          std::to_string(filter) + " (0 to 4 exist)";
+        }
+        total += got;
+        if (!problem.empty() || total > expected) break;
+        if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the data ends inside the stream
+    }
+    const bool ended = status == Z_STREAM_END;
+    const bool damagedStream = status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_MEM_ERROR;
+    const std::string why = stream.msg ? stream.msg : "bad data";
+    inflateEnd(&stream);
+    if (!problem.empty()) return problem;
+    if (total > expected)
+        return "damaged picture: its pixel data holds more than its " + std::to_string(width) + "x" +
+               std::to_string(height) + " pixels";
+    if (damagedStream) return "damaged picture: its pixel data is no zlib stream (" + why + ")";
+    if (!ended || total < expected)
+        return "damaged picture: its pixel data ends after " + std::to_string(total / (rowBytes + 1)) + " of " +
+               std::to_string(height) + " rows";
+    return "";
+}
+
+// The offset of the first byte that is not part of well-formed UTF-8, or npos.
+size_t firstBadUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : 4;
+        if (extra == 4 || (extra == 1 && c < 0xc2) || (extra > 0 && i + extra >= text.size())) return i;
+        uint32_t code = extra == 0 ? c : c & (0x3f >> extra);
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return i;
+            code = code << 6 | (next & 0x3f);
+        }
+        // Over-long forms, surrogates and beyond Unicode are not UTF-8 either.
+        if ((extra == 2 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) ||
+            (extra == 3 && (code < 0x10000 || code > 0x10ffff)))
+            return i;
+        i += extra + 1;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 std::string AssetFileCheck::checkPicture(const std::string& path) {
@@ -105,6 +173,9 @@ std::string AssetFileCheck::checkPicture(const std::string& path) {
     // Chunk by chunk: length, type, data, and the CRC-32 of type and data the encoder wrote.
     size_t at = sizeof signature;
     bool header = false, pixels = false;
+    uint32_t width = 0, height = 0;
+    int depth = 0, kind = 0;
+    std::string compressed;
     while (true) {
         if (at == bytes.size()) return "damaged picture: cut short (it ends before its last chunk)";
         if (bytes.size() - at < 12) return "damaged picture: cut short (in a chunk's frame)";
@@ -120,20 +191,28 @@ std::string AssetFileCheck::checkPicture(const std::string& path) {
             // The header comes first: a size of at least one pixel, a depth and kind PNG knows.
             if (type != "IHDR" || length != 13) return "damaged picture: no IHDR chunk first";
             const unsigned char* h = data + at + 8;
-            const int depth = h[8], kind = h[9];
+            depth = h[8];
+            kind = h[9];
             const bool known = (kind == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
                                (kind == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
                                ((kind == 2 || kind == 4 || kind == 6) && (depth == 8 || depth == 16));
             if (bigEndian(h, 4) == 0 || bigEndian(h + 4, 4) == 0 || !known)
                 return "damaged picture: its header is impossible (size, depth or colour kind)";
+            // What the game's loader reads: 8 bits a channel (or fewer, palettes and greys), in
+            // rows from the top. Other pictures load as nothing, or garbled.
+            if (depth == 16) return "a picture of 16 bits a channel (the game reads 8)";
+            if (h[12] != 0) return "an interlaced picture (the game reads only pictures stored row by row)";
+            width = static_cast<uint32_t>(bigEndian(h, 4));
+            height = static_cast<uint32_t>(bigEndian(h + 4, 4));
             header = true;
         }
+        if (type == "IDAT") compressed.append(bytes, at + 8, length);
         pixels = pixels || type == "IDAT";
         at += 12 + length;
         if (type == "IEND") break;
     }
     if (!pixels) return "damaged picture: no pixel data (IDAT chunk)";
-    return "";
+    return checkPixelData(compressed, width, height, depth, kind);
 }
 
 std::string AssetFileCheck::checkSound(const std::string& path) {
@@ -199,6 +278,33 @@ std::string AssetFileCheck::checkFontCounts(const std::string& path) {
         if (found[what] != it->second)
             return std::string("declares ") + std::to_string(it->second) + " " + what + "s but holds " +
                    std::to_string(found[what]) + " (cut short?)";
+    }
+    return "";
+}
+
+std::string AssetFileCheck::checkTextTable(const std::string& path, const TextTableRules& rules) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return "cannot be read";
+    if (rules.maxBytes && size > rules.maxBytes)
+        return "too large for a text table (" + std::to_string(size) + " bytes; the game reads at most " +
+               std::to_string(rules.maxBytes) + ")";
+    bool readOk = false;
+    const std::string text = readWhole(path, readOk);
+    if (!readOk) return "cannot be read";
+    if (const size_t bad = firstBadUtf8(text); bad != std::string::npos)
+        return "not UTF-8 text (at byte " + std::to_string(bad) + ")";
+    std::map<std::string, std::string> texts;
+    if (rules.parse && !rules.parse(text, texts)) {
+        return "damaged text table (a line after its " + std::to_string(texts.size()) +
+               " good texts is neither \"key = text\" nor a comment)";
+    }
+    if (texts.empty()) return "an empty text table (no texts in it)";
+    if (std::filesystem::path(path).filename() == rules.englishFile) {
+        std::string missing;
+        for (const std::string& key : rules.englishKeys)
+            if (!texts.count(key)) missing += (missing.empty() ? "" : ", ") + key;
+        if (!missing.empty()) return "lacks texts the game shows: " + missing;
     }
     return "";
 }

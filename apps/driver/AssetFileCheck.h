@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace twinstalks {
 
@@ -14,10 +18,21 @@ namespace twinstalks {
 // header.
 class AssetFileCheck {
 public:
+    // What a text table ("lang_<code>.txt") must be; the game's own rules, given by the program.
+    struct TextTableRules {
+        size_t maxBytes = 0;  // a larger table is not read at all
+        std::function<bool(const std::string& text, std::map<std::string, std::string>& out)> parse;
+        std::vector<std::string> englishKeys;  // the keys the English table must hold
+        std::string englishFile = "lang_en.txt";
+    };
+
     // Empty when the file is sound; else what is wrong (without the file's name).
     static std::string checkPicture(const std::string& path);
     static std::string checkSound(const std::string& path);
     static std::string checkFontCounts(const std::string& path);
+    // A table within the size limit, in UTF-8, every line a text, not empty, and the English one
+    // with every key the game letters with its font.
+    static std::string checkTextTable(const std::string& path, const TextTableRules& rules);
 };
 
 }  // namespace twinstalks

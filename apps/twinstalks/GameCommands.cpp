@@ -271,6 +271,17 @@ bool GameCommands::finishReplay(DriverContext& context, const Replay& replay, st
         if (replay.end != Replay::End::GameOver && recorder->getRunFrame() >= replay.frames) break;
         context.platform.runFrames(1);
     }
+    // A run left while a dialog covered it (home from the pause, the window closed while paused)
+    // was recorded covered: its last event covers it at its last frame, and the stand-in for the
+    // dialog comes up in the frame after, as the dialog did. The hash is taken under it.
+    const bool endsCovered = replay.end != Replay::End::GameOver && !replay.events.empty() &&
+                             replay.events.back().kind == Replay::Event::Suspend &&
+                             replay.events.back().frame == replay.frames;
+    for (int used = 0; endsCovered && !recorder->isRunOver() && used < 10; ++used) {
+        const GameScene* scene = GameScene::getCurrent();
+        if (!scene || !static_cast<const engine::Node*>(scene)->isRunning()) break;  // off the stage: covered
+        context.platform.runFrames(1);
+    }
     const Replay& played = recorder->getRecording();
     const bool over = recorder->isRunOver();
     const uint64_t hash = over ? played.endHash : StateHash::compute();

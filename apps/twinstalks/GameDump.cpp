@@ -281,6 +281,7 @@ void weather(JsonWriter& w) {
     GameScene* scene = GameScene::getCurrent();
     if (!scene) return w.null();
     Weather* weatherLayer = scene->getWeather();
+    if (!weatherLayer) return w.null();
     w.beginObject();
     w.key("kind");
     w.value(weatherLayer->getKind());

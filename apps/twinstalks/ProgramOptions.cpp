@@ -7,12 +7,15 @@
 
 #include "game/app/AppDelegate.h"
 #include "game/app/ScreenLimits.h"
+#include "engine/scene/Texture.h"
 
 namespace twinstalks {
 
 namespace {
 
 constexpr int MAX_SCREEN_PIXELS = ScreenLimits::MAX_PIXELS;
+// A screen-sized surface (the weather, a dialog's still picture) is a texture of the screen's pixels.
+static_assert(MAX_SCREEN_PIXELS <= engine::Texture::MAX_SIZE, "--size must stay within what a texture can be");
 constexpr int MAX_AUTOPLAY_RUNS = 1000000;
 constexpr long MAX_FRAME_LIMIT = 100'000'000;
 constexpr float MAX_ATTRACT_DELAY = 3600;

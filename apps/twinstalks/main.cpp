@@ -13,8 +13,10 @@
 #include "apps/driver/DumpRegistry.h"
 #include "apps/driver/InputText.h"
 #include "apps/driver/StoreFolder.h"
+#include "apps/driver/StoreLock.h"
 #include "apps/driver/Script.h"
 #include "apps/driver/TempFolder.h"
+#include "apps/driver/WindowWatch.h"
 #include "apps/twinstalks/BootApplication.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/LocalLeaderboard.h"
@@ -22,10 +24,12 @@
 #include "apps/twinstalks/GameCommands.h"
 #include "apps/twinstalks/ProgramOptions.h"
 #include "engine/core/AssetMiss.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Random.h"
 #include "engine/core/Stage.h"
 #include "engine/core/Store.h"
+#include "engine/platform/DesktopMessageBox.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/PreferredLocales.h"
@@ -43,6 +47,8 @@ using namespace twinstalks;
 using engine::Stage;
 
 constexpr int EXIT_USAGE = 2;
+// Another copy of the game holds the store folder: nothing was run and nothing written.
+constexpr int EXIT_STORE_IN_USE = 2;
 constexpr const char* PROGRAM = Product::FILE_NAME;
 
 // Messages quote scripts, file names and replays from anywhere: their control bytes are shown,
@@ -50,6 +56,50 @@ constexpr const char* PROGRAM = Product::FILE_NAME;
 int complain(const std::string& text, int status = EXIT_FAILURE) {
     std::cerr << PROGRAM << ": " << InputText::escapeForTerminal(text) << "\n";
     return status;
+}
+
+// The desktop program keeps the last run and the best run next to the store.
+constexpr const char* LAST_REPLAY = "last.replay";
+constexpr const char* BEST_REPLAY = "best.replay";
+
+// One copy of the game per store folder, held until the program ends: two copies would each
+// save their own state over the other's. Returns 0 when this process may use the folder, else
+// the exit status. A lock that cannot be made at all (a read-only folder, a file in its place)
+// does not stop the game: what fails then is every save, which is reported at the end.
+int lockStore(twinstalks::StoreLock& lock, const std::string& folder, bool desktop) {
+    std::string why;
+    switch (lock.acquire(folder, &why)) {
+        case StoreLock::Result::Acquired:
+            // No other writer can be at work in the folder now: what temporary files are left
+            // there are a killed process's.
+            engine::AtomicFile::removeStaleTemporaries(folder, {engine::Store::FILE_NAME,
+                                                                std::string(engine::Store::FILE_NAME) +
+                                                                    engine::Store::PREVIOUS_SUFFIX,
+                                                                LAST_REPLAY, BEST_REPLAY});
+            return 0;
+        case StoreLock::Result::Failed:
+            complain("warning: " + why + "; a second copy of the game on this saved game would not be stopped");
+            return 0;
+        case StoreLock::Result::Held:
+            break;
+    }
+    complain("the game is already open on the saved game in '" + folder + "' (another copy holds '" + folder + "/" +
+                 StoreLock::FILE_NAME + "'); close that copy first" + (desktop ? "" : ", or give another --store DIR"));
+    if (desktop)
+        engine::DesktopMessageBox::showError(Product::TITLE, std::string(Product::TITLE) +
+                                                                 " is already open. Switch to its window, or close "
+                                                                 "it before starting the game again.");
+    return EXIT_STORE_IN_USE;
+}
+
+// The last save of the run, waited for. A program whose player's progress did not reach the
+// disk does not report success: the store's path and the reason, and exit 1.
+bool finishSaving() {
+    engine::Store* store = engine::Store::getInstance();
+    if (store->flush()) return true;
+    std::string why = store->getLastSaveError();
+    complain("the game could not be saved to '" + store->getFilePath() + "'" + (why.empty() ? "" : ": " + why));
+    return false;
 }
 
 // Saves go to the store's writer thread; a damaged save file is said once, here.
@@ -78,9 +128,6 @@ std::string defaultAssetFolder() {
     return TWINSTALKS_ASSET_DIR;
 }
 
-// The desktop program keeps the last run and the best run next to the store.
-constexpr const char* LAST_REPLAY = "last.replay";
-constexpr const char* BEST_REPLAY = "best.replay";
 constexpr const char* WINDOW_ICON = "icon.png";
 
 void keepRuns(const std::string& folder) {
@@ -159,6 +206,10 @@ int runHeadless(const ProgramOptions& options) {
     TempFolder freshStore("twinstalks-store");
     const std::string store = options.store ? *options.store : freshStore.path();
     if (store.empty()) return complain("cannot make a temporary folder for the store");
+    StoreLock lock;
+    if (options.store) {
+        if (const int status = lockStore(lock, store, false)) return status;
+    }
     openStore(store);
     // A script reads the same on every machine: no system language, English unless asked.
     Language::getInstance()->setSystemLocales({});
@@ -187,7 +238,7 @@ int runHeadless(const ProgramOptions& options) {
             std::cout << GameCommands::autoplay(context, options.frameLimit, true, first + run, run) << '\n';
             std::cout.flush();
         }
-        return EXIT_SUCCESS;
+        return finishSaving() ? EXIT_SUCCESS : EXIT_FAILURE;
     }
     if (!options.replay.empty()) {
         if (!GameCommands::startReplay(context, replay, &error)) return complain(options.replay + ": " + error);
@@ -203,10 +254,11 @@ int runHeadless(const ProgramOptions& options) {
                                             : ""));
         }
     }
-    if (!script.run(commands, context, &error)) return complain(error);
+    const bool ran = script.run(commands, context, &error);
     std::cout.flush();
-    engine::Store::getInstance()->flush();
-    return EXIT_SUCCESS;
+    const bool saved = finishSaving();
+    if (!ran) return complain(error);
+    return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 int runDesktop(const ProgramOptions& options, const std::string& assets) {
@@ -221,6 +273,8 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
         if (replay.flags & Replay::FLAG_UNEVEN_FRAMES)
             complain("warning: " + options.replay + " was recorded by an older build with uneven frame times; it may not play back exactly");
     }
+    StoreLock lock;
+    if (const int status = lockStore(lock, folder, true)) return status;
     openStore(folder);
     Language::getInstance()->setSystemLocales(engine::PreferredLocales::get());
     Language::getInstance()->setForced(options.language);
@@ -251,6 +305,12 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
     window.screenshotAfterFrames = options.screenshotAfter;
     window.screenshotPath = options.screenshotFile;
     window.quitAfterFrames = options.quitAfter;
+    // Tests of the real window (tests/desktop) watch its status and picture.
+    WindowWatch watch(WindowWatch::folderFromEnvironment());
+    if (!WindowWatch::folderFromEnvironment().empty()) {
+        window.keepFrames = true;
+        window.afterFrame = [&watch](long frames) { watch.afterFrame(frames); };
+    }
     std::string error;
     const auto result = platform.run(app, window, &error);
     // Closing the window leaves the run as the home button would: its best is stored, and the
@@ -258,11 +318,11 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
     RunRecorder* recorder = RunRecorder::getInstance();
     if (recorder->isPlayersRun()) GameData::getInstance()->saveHighScore();
     recorder->leaveRun();
-    engine::Store::getInstance()->flush();  // quitting waits for the writer
+    const bool saved = finishSaving();  // quitting waits for the writer
     for (const std::string& warning : platform.getWarnings()) complain("warning: " + warning);
     switch (result) {
         case engine::DesktopPlatform::Result::Finished:
-            return EXIT_SUCCESS;
+            return saved ? EXIT_SUCCESS : EXIT_FAILURE;
         case engine::DesktopPlatform::Result::NoDisplay:
             complain(error);
             return complain("it needs a display for its window; without one, run it with "
@@ -290,7 +350,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
-    if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error)) {
+    AssetFileCheck::TextTableRules tables;
+    tables.maxBytes = Language::MAX_TABLE_BYTES;
+    tables.parse = Language::parse;
+    tables.englishKeys = Language::fontKeys();
+    tables.englishFile = std::string("lang_") + Language::ENGLISH + ".txt";
+    if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error, &tables)) {
         if (options.assets.empty() && assets != TWINSTALKS_ASSET_DIR)
             return complain(error + " (the installed game is incomplete: install its package again)");
         return complain(error + " (the build makes the assets in build/assets: scripts/play, or "

@@ -65,57 +65,110 @@ bool syncFolderOf(const std::string& path) {
     return ok;
 }
 
-// A fresh file of our own at the temporary name. Whatever lies there is a leftover of an
-// earlier attempt (or planted): it is removed, never opened. A folder that cannot be removed
-// (it holds something) is stepped around with a unique name instead.
-int createTemporary(const std::string& path, std::string& temporary, int& code) {
-    temporary = AtomicFile::temporaryPath(path);
-    step(AtomicFile::Step::Create);
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-        code = errno;
-        return fd;
-    }
-    std::vector<char> name(temporary.begin(), temporary.end());
-    const char suffix[] = ".XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);  // with its NUL
-    // mkstemp, then close-on-exec: Android's C library has mkostemp only from API 23, above the
-    // app's minSdk. The game starts no programs, so nothing can inherit it in between.
-    fd = ::mkstemp(name.data());
+constexpr char UNIQUE_SUFFIX[] = ".XXXXXX";
+
+// A fresh file of our own, "<prefix>.XXXXXX", never one that lies there already (a leftover, a
+// link, another writer's). mkstemp rather than mkostemp: Android's C library has the latter only
+// from API 23 on; close-on-exec is set at once after, before anything else runs on this thread.
+int createUnique(const std::string& prefix, std::string& name, int& code) {
+    std::vector<char> pattern(prefix.begin(), prefix.end());
+    pattern.insert(pattern.end(), UNIQUE_SUFFIX, UNIQUE_SUFFIX + sizeof UNIQUE_SUFFIX);  // with its NUL
+    const int fd = ::mkstemp(pattern.data());
     code = errno;
-    if (fd >= 0) {
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        ::fchmod(fd, 0666 & ~[] {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            return mask;
-        }());
-        temporary.assign(name.data());
-    }
+    if (fd < 0) return fd;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // mkstemp makes the file private (0600); a saved file gets the permissions any new file of
+    // the user would have, as before.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    name.assign(pattern.data());
     return fd;
 }
 
-// The current file becomes the previous generation too. A second hard link keeps the target in
-// place the whole time; where links are not supported it is renamed away instead, which leaves
-// a moment with only the previous generation (returns false then: the target has moved).
-bool keepPrevious(const std::string& path, const std::string& previous) {
-    const std::string link = previous + ".tmp";
-    ::unlink(link.c_str());
-    if (::link(path.c_str(), link.c_str()) == 0) {
-        if (std::rename(link.c_str(), previous.c_str()) != 0) ::unlink(link.c_str());
-        return true;
+std::function<int(const std::string&, const std::string&)>& hardLinkHook() {
+    static std::function<int(const std::string&, const std::string&)> hook;
+    return hook;
+}
+
+int hardLink(const std::string& from, const std::string& to) {
+    if (const auto& hook = hardLinkHook()) return hook(from, to);
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// What a file system answers when it has no hard links at all, or none for us: Android's app
+// storage says EACCES, others EPERM or ENOTSUP.
+bool refusesHardLinks(int code) {
+    return code == EPERM || code == EACCES || code == ENOTSUP || code == EOPNOTSUPP || code == EXDEV ||
+           code == EMLINK || code == ENOSYS;
+}
+
+// A copy of `path` under a unique temporary name, made durable, then renamed to `previous`.
+bool copyAsPrevious(const std::string& path, const std::string& previous) {
+    const int source = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (source < 0) return false;
+    std::string contents;
+    char buffer[16384];
+    ssize_t n;
+    while ((n = ::read(source, buffer, sizeof buffer)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(source);
+            return false;
+        }
+        contents.append(buffer, static_cast<size_t>(n));
     }
-    // Any other failure (a full folder, a read-only one) keeps no copy this time, rather than
-    // moving the only good file away.
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK) return true;
-    return std::rename(path.c_str(), previous.c_str()) != 0;
+    ::close(source);
+    std::string temporary;
+    int code = 0;
+    const int fd = createUnique(AtomicFile::temporaryPath(previous), temporary, code);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, contents, code) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), previous.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+// The current file becomes the previous generation too, while it stays in place the whole
+// time: a second hard link where the file system has them, a copy where it refuses them. Any
+// other failure (a full folder, a read-only one) keeps no copy this time; the target is never
+// moved away, so a crash here still leaves the newest file where it was.
+void keepPrevious(const std::string& path, const std::string& previous) {
+    // A unique free name for the link: reserved by mkstemp, then freed for link(2), which will
+    // not overwrite. Another writer taking the same name in between makes link fail: no copy.
+    std::string link;
+    int code = 0;
+    const int fd = createUnique(AtomicFile::temporaryPath(previous), link, code);
+    if (fd < 0) return;
+    ::close(fd);
+    ::unlink(link.c_str());
+    code = hardLink(path, link);
+    if (code == 0) {
+        std::rename(link.c_str(), previous.c_str());
+        // Gone after a rename, except where `previous` already was this very file (another writer
+        // kept it a moment ago): rename then does nothing and the link would stay behind.
+        ::unlink(link.c_str());
+        return;
+    }
+    if (refusesHardLinks(code)) copyAsPrevious(path, previous);
+}
+
+// "<target>.tmp" (what older builds used) or "<target>.tmp.XXXXXX" (mkstemp's).
+bool isTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string prefix = AtomicFile::temporaryPath(target);
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    const size_t rest = name.size() - prefix.size();
+    return rest == 0 || (rest == sizeof UNIQUE_SUFFIX - 1 && name[prefix.size()] == '.');
 }
 
 }  // namespace
 
 void AtomicFile::setStepHook(std::function<void(Step)> hook) { stepHook() = std::move(hook); }
+
+void AtomicFile::setHardLinkHook(std::function<int(const std::string&, const std::string&)> hook) {
+    hardLinkHook() = std::move(hook);
+}
 
 bool AtomicFile::write(const std::string& path, const std::string& contents, std::string* error) {
     return write(path, contents, Options{}, error);
@@ -125,8 +178,9 @@ bool AtomicFile::write(const std::string& path, const std::string& contents, con
                        std::string* error) {
     std::string temporary;
     int code = 0;
-    const int fd = createTemporary(path, temporary, code);
-    if (fd < 0) return fail(error, "cannot create '" + temporary + "'", code);
+    step(Step::Create);
+    const int fd = createUnique(temporaryPath(path), temporary, code);
+    if (fd < 0) return fail(error, "cannot create a temporary file '" + temporaryPath(path) + ".XXXXXX'", code);
 
     bool ok = writeAll(fd, contents, code);
     if (ok) {
@@ -145,27 +199,41 @@ bool AtomicFile::write(const std::string& path, const std::string& contents, con
         return fail(error, "cannot write '" + temporary + "'", code);
     }
 
-    bool movedAway = false;
     if (!options.keepPreviousAs.empty()) {
         // Only a real file is kept as the previous generation; a folder or a link at the target
         // is simply replaced (or refuses to be, below).
         struct stat target {};
         if (::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
             step(Step::KeepPrevious);
-            movedAway = !keepPrevious(path, options.keepPreviousAs);
+            keepPrevious(path, options.keepPreviousAs);
         }
     }
     step(Step::Rename);
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         code = errno;
         ::unlink(temporary.c_str());
-        if (movedAway) std::rename(options.keepPreviousAs.c_str(), path.c_str());
         return fail(error, "cannot replace '" + path + "'", code);
     }
     // Makes the rename itself durable; the new contents are already safe if this fails.
     step(Step::SyncFolder);
     syncFolderOf(path);
     return true;
+}
+
+int AtomicFile::removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names) {
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path entry = it->path();
+        const std::string name = entry.filename().string();
+        bool ours = false;
+        for (const std::string& target : names) ours = ours || isTemporaryOf(name, target);
+        if (!ours) continue;
+        // remove() takes a link itself (never what it points to) and only an empty folder.
+        std::error_code ignored;
+        if (std::filesystem::remove(entry, ignored)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

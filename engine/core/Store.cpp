@@ -153,6 +153,7 @@ void Store::open(const std::string& directory) {
     _path.clear();
     _openState = OpenState::Fresh;
     _damagedKeptAs.clear();
+    _previousDamagedKeptAs.clear();
     if (directory.empty()) return;
 
     std::error_code error;
@@ -161,35 +162,57 @@ void Store::open(const std::string& directory) {
     std::filesystem::path folder = std::filesystem::absolute(directory, error);
     if (error) folder = directory;
     _path = (folder.lexically_normal() / FILE_NAME).string();
-    std::map<std::string, Value> values;
-    if (const auto text = readStoreFile(_path)) {
-        if (parse(*text, values)) {
-            _values = std::move(values);
-            _openState = OpenState::Read;
-            return;
-        }
-        // Kept for whoever wants to look at it, and out of the way of the next save (which
-        // would otherwise make the damage the previous generation).
-        const std::string aside = _path + DAMAGED_SUFFIX;
-        if (std::rename(_path.c_str(), aside.c_str()) == 0) _damagedKeptAs = aside;
+    // Each generation is read and checked; one that fails is renamed out of the generations,
+    // kept for whoever wants to look at it and out of reach of the next saves (which would
+    // otherwise make the damage the previous generation, or delete it).
+    auto readGeneration = [](const std::string& path, std::string& keptAs, std::map<std::string, Value>& values) {
+        const auto text = readStoreFile(path);
+        if (!text) return false;
+        if (parse(*text, values)) return true;
+        const std::string aside = path + DAMAGED_SUFFIX;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) keptAs = aside;
+        else keptAs = path;  // could not be moved: named where it lies
+        return false;
+    };
+    std::map<std::string, Value> newest, previous;
+    const bool newestRead = readGeneration(_path, _damagedKeptAs, newest);
+    const bool newestDamaged = !_damagedKeptAs.empty();
+    // The previous generation is checked even when the newest is whole: damage found only at the
+    // next start would already have been thrown away by the save in between.
+    const bool previousRead = readGeneration(_path + PREVIOUS_SUFFIX, _previousDamagedKeptAs, previous);
+    if (newestRead) {
+        _values = std::move(newest);
+        _openState = OpenState::Read;
+    } else if (previousRead) {
+        // No file at all is what a crash between the two renames of a system without hard links
+        // leaves (or a first start): the previous generation, when there is one, is the newest.
+        _values = std::move(previous);
+        _openState = newestDamaged ? OpenState::RecoveredPrevious : OpenState::Read;
+    } else if (newestDamaged || !_previousDamagedKeptAs.empty()) {
         _openState = OpenState::Damaged;
-    }
-    // No file at all is what a crash between the two renames of a system without hard links
-    // leaves (or a first start): the previous generation, when there is one, is the newest.
-    if (const auto text = readStoreFile(_path + PREVIOUS_SUFFIX); text && parse(*text, values)) {
-        _values = std::move(values);
-        _openState = _openState == OpenState::Damaged ? OpenState::RecoveredPrevious : OpenState::Read;
     }
 }
 
 std::string Store::describeOpenProblem() const {
-    if (_openState != OpenState::Damaged && _openState != OpenState::RecoveredPrevious) return {};
-    std::string text = "the saved game '" + _path + "' was damaged";
-    text += _damagedKeptAs.empty() ? "" : " (kept as '" + _damagedKeptAs + "')";
-    text += _openState == OpenState::RecoveredPrevious
-                ? "; the save before it was read instead, so at most the last change is lost"
-                : "; no earlier save was left, so it starts empty";
-    return text;
+    auto kept = [this](const std::string& as) {
+        return as == _path || as == _path + PREVIOUS_SUFFIX ? std::string() : " (kept as '" + as + "')";
+    };
+    std::string text;
+    if (!_damagedKeptAs.empty()) text = "the saved game '" + _path + "' was damaged" + kept(_damagedKeptAs);
+    if (!_previousDamagedKeptAs.empty()) {
+        text += text.empty() ? "the save before the saved game '" + _path + "' was damaged"
+                             : "; so was the save before it";
+        text += kept(_previousDamagedKeptAs);
+    }
+    if (text.empty()) return {};
+    switch (_openState) {
+        case OpenState::RecoveredPrevious:
+            return text + "; the save before it was read instead, so at most the last change is lost";
+        case OpenState::Damaged:
+            return text + "; no whole save was left, so it starts empty";
+        default:
+            return text + "; the newest save was whole and was read";
+    }
 }
 
 void Store::setBackgroundWriting(bool on) {
@@ -228,6 +251,7 @@ void Store::save() {
     _dirty = !AtomicFile::write(snapshot.path, snapshot.contents, AtomicFile::Options{snapshot.previousPath}, &error);
     const bool started = _dirty && !_foregroundFailing;
     _foregroundFailing = _dirty;
+    _foregroundError = _dirty ? error : std::string();
     if (_dirty) ++_foregroundFailures;
     if (started) {
         ++_foregroundStreaks;
@@ -237,6 +261,10 @@ void Store::save() {
 
 bool Store::isSaveFailing() const {
     return _background ? (_writer && _writer->lastWriteFailed()) : _foregroundFailing;
+}
+
+std::string Store::getLastSaveError() const {
+    return _background ? (_writer ? _writer->lastError() : std::string()) : _foregroundError;
 }
 
 uint64_t Store::getSaveFailureStreaks() const {

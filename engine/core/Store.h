@@ -16,7 +16,9 @@ class StoreWriter;
 // flushed and renamed over the old one, so a crash at any instant leaves either the old or the
 // new contents. The generation before the newest is kept beside it ("store.txt.previous"): a
 // file that fails its checksum is put aside as "store.txt.damaged" and the previous generation
-// is read instead, so one bad byte costs at most the last save. A missing file reads as empty.
+// is read instead, so one bad byte costs at most the last save; a damaged previous generation
+// is put aside as "store.txt.previous.damaged" (never deleted by a later save). A missing file
+// reads as empty.
 // A failed save keeps the values in memory and is retried at the next change.
 class Store {
 public:
@@ -28,7 +30,7 @@ public:
         Fresh,              // no file (or memory only)
         Read,               // the file was whole
         RecoveredPrevious,  // the file was damaged; the previous generation was read
-        Damaged,            // the file was damaged and no good generation was left: empty
+        Damaged,            // a generation was damaged and no good one was left: empty
     };
     OpenState getOpenState() const { return _openState; }
     // A sentence for the desktop program and the driver to print when the state is one of the
@@ -81,6 +83,8 @@ public:
     uint64_t getFailedSaveCount() const;
     // The last save failed (the values wait in memory for the next change).
     bool isSaveFailing() const;
+    // What went wrong in the last save when it failed (the file and the reason); empty otherwise.
+    std::string getLastSaveError() const;
     // Counts runs of failed saves: a player is told once per run, not at every failed change.
     uint64_t getSaveFailureStreaks() const;
     // Called when a run of failed saves starts, with what went wrong (on the thread that saved:
@@ -106,9 +110,11 @@ private:
     uint64_t _foregroundFailures = 0;
     uint64_t _foregroundStreaks = 0;
     bool _foregroundFailing = false;
+    std::string _foregroundError;
     std::function<void(const std::string&)> _onFailureStarted;
     OpenState _openState = OpenState::Fresh;
-    std::string _damagedKeptAs;
+    std::string _damagedKeptAs;          // where a damaged newest generation went
+    std::string _previousDamagedKeptAs;  // where a damaged previous generation went
     std::unique_ptr<StoreWriter> _writer;
 };
 

@@ -32,6 +32,11 @@ bool StoreWriter::lastWriteFailed() const {
     return failed;
 }
 
+std::string StoreWriter::lastError() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return failed ? error : std::string();
+}
+
 uint64_t StoreWriter::failureCount() const {
     std::lock_guard<std::mutex> lock(mutex);
     return failures;
@@ -66,10 +71,11 @@ void StoreWriter::run() {
         pending.reset();
         writing = true;
         lock.unlock();
-        std::string error;
+        std::string why;
         const bool ok = AtomicFile::write(snapshot.path, snapshot.contents,
-                                          AtomicFile::Options{snapshot.previousPath}, &error);
+                                          AtomicFile::Options{snapshot.previousPath}, &why);
         lock.lock();
+        error = ok ? std::string() : why;
         writing = false;
         const bool started = !ok && !failed;
         failed = !ok;
@@ -79,7 +85,7 @@ void StoreWriter::run() {
             if (onFailureStarted) {
                 const auto listener = onFailureStarted;
                 lock.unlock();
-                listener(error);
+                listener(why);
                 lock.lock();
             }
         }

@@ -34,6 +34,8 @@ public:
     bool isBusy() const;
     // The most recent write failed (a later success clears it).
     bool lastWriteFailed() const;
+    // What went wrong in the most recent write, when it failed; empty otherwise.
+    std::string lastError() const;
     // Counts failed writes since the start.
     uint64_t failureCount() const;
     // Counts runs of failed writes (a failure after a success, or the first one, starts one).
@@ -55,6 +57,7 @@ private:
     bool writing = false;
     bool stopping = false;
     bool failed = false;
+    std::string error;
     uint64_t failures = 0;
     uint64_t streaks = 0;
     std::function<void(const std::string&)> onFailureStarted;

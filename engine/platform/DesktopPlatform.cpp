@@ -193,6 +193,7 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
         const double frameStart = clock.now();
         const int steps = stage->runFrame(clock.lap());
         _frames += steps;
+        if (steps > 0 && options.afterFrame) options.afterFrame(_frames);
 
         if (options.screenshotAfterFrames >= 0 && _frames >= options.screenshotAfterFrames) {
             std::string shotError;
@@ -243,7 +244,7 @@ DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, in
     }
     _renderer = SdlRenderer::createForWindow(_window, true, error);
     if (!_renderer) return Result::Failed;
-    if (options.screenshotAfterFrames >= 0) _renderer->setKeepFrames(true);
+    if (options.screenshotAfterFrames >= 0 || options.keepFrames) _renderer->setKeepFrames(true);
     Stage::getInstance()->setRenderer(_renderer.get());
     return Result::Finished;
 }
@@ -412,7 +413,12 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
                     if (_exposed) setFocused(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setFocused(false);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                    // Away, whatever the focus was: a run started in a window whose focus a busy
+                    // window manager never gave back must still pause when it is minimised.
+                    _focused = true;
                     setFocused(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

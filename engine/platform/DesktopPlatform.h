@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
         long screenshotAfterFrames = -1;
         std::string screenshotPath;
         long quitAfterFrames = -1;  // < 0: run until the window closes or the stage ends
+        // Called after every frame that ran steps, with the steps so far: tests of the window
+        // watch the game through it. `keepFrames` keeps each drawn frame for saveScreenshot.
+        std::function<void(long frames)> afterFrame;
+        bool keepFrames = false;
         FrameClock::Source clock;   // seconds, monotonic; none: the steady clock
     };
     enum class Result { Finished, NoDisplay, Failed };

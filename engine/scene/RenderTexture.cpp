@@ -1,5 +1,6 @@
 #include "engine/scene/RenderTexture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Create.h"
@@ -20,11 +21,20 @@ RenderTexture* RenderTexture::create(float width, float height) {
 bool RenderTexture::initWithSize(float width, float height) {
     if (!Node::init()) return false;
     if (!(width > 0) || !(height > 0)) return false;
+    // Whole pixels from the screen's pixel size: in double, less a hair for the noise of a float
+    // scale (480 units at 8192 / 480 pixels a unit are 8192 pixels, not 8193), and never more than
+    // the screen has (the visible height is rounded up to whole units, so a screen-sized area can
+    // come out a pixel taller than the screen). --size keeps the screen within a texture's limits.
     View* view = Stage::getInstance()->getView();
-    float scale = view ? view->getScaleX() : 1.0f;
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
-    double pixelsWide = std::ceil(static_cast<double>(width) * scale);
-    double pixelsHigh = std::ceil(static_cast<double>(height) * scale);
+    double scale = view ? view->getScaleX() : 1.0;
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0;
+    constexpr double kHair = 1e-3;
+    double pixelsWide = std::max(1.0, std::ceil(static_cast<double>(width) * scale - kHair));
+    double pixelsHigh = std::max(1.0, std::ceil(static_cast<double>(height) * scale - kHair));
+    if (view && view->getFrameSize().width >= 1 && view->getFrameSize().height >= 1) {
+        pixelsWide = std::min(pixelsWide, std::ceil(static_cast<double>(view->getFrameSize().width)));
+        pixelsHigh = std::min(pixelsHigh, std::ceil(static_cast<double>(view->getFrameSize().height)));
+    }
     if (pixelsWide > Texture::MAX_SIZE || pixelsHigh > Texture::MAX_SIZE) return false;
     Texture* target =
         Texture::createRenderTarget(static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh));
@@ -43,8 +53,15 @@ bool RenderTexture::initWithSize(float width, float height) {
     return true;
 }
 
+bool RenderTexture::initWithoutTarget(float width, float height) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Size(width, height));
+    return true;
+}
+
 void RenderTexture::begin() {
-    if (_begun) return;
+    if (_begun || !_texture) return;
     Renderer* renderer = Stage::getInstance()->getRenderer();
     if (!renderer || !renderer->isDrawing()) return;
     renderer->beginTarget(_texture.get(), getContentSize(), false, Color4B{0, 0, 0, 0});
@@ -52,7 +69,7 @@ void RenderTexture::begin() {
 }
 
 void RenderTexture::beginWithClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    if (_begun) return;
+    if (_begun || !_texture) return;
     Renderer* renderer = Stage::getInstance()->getRenderer();
     if (!renderer || !renderer->isDrawing()) return;
     renderer->beginTarget(_texture.get(), getContentSize(), true, Color4B{r, g, b, a});

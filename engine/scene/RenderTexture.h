@@ -14,6 +14,9 @@ public:
     // Size in design units; the target has as many pixels as the screen gives that area.
     static RenderTexture* create(float width, float height);
     bool initWithSize(float width, float height);
+    // The node without a target, for when none can be made (too large, no memory): drawing into
+    // it does nothing and it shows nothing, so that whatever used it can go on without a picture.
+    bool initWithoutTarget(float width, float height);
 
     void begin();  // keeps what the target already shows
     void beginWithClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a);

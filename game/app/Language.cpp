@@ -8,13 +8,15 @@
 #include "engine/core/Store.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/autoplay/AttractOverlay.h"
+#include "game/dialogs/SaveFailedNotice.h"
+#include "game/play/PlayerStats.h"
 
 using namespace engine;
 
 namespace {
 
-// A table is a few kilobytes; anything much larger is not one of ours.
-constexpr size_t kMaxTableBytes = 256 * 1024;
+constexpr size_t kMaxTableBytes = Language::MAX_TABLE_BYTES;
 // The lettering sheets of a language, each with one of its frames, by which it is known to be
 // loaded.
 std::vector<std::pair<std::string, std::string>> letteringOf(const std::string& code) {
@@ -60,6 +62,15 @@ std::string Language::match(const std::string& locale) {
     }
     const auto& list = codes();
     return std::find(list.begin(), list.end(), language) != list.end() ? language : "";
+}
+
+std::vector<std::string> Language::fontKeys() {
+    std::vector<std::string> keys{AttractOverlay::HINT, SaveFailedNotice::TEXT_KEY, "list.leaderboard", "list.empty",
+                                  "list.achievements", "stats.runs", "stats.time", "stats.total", "stats.best",
+                                  "stats.kills", "stats.streak", "stats.season", "stats.missions", "stats.double",
+                                  "stats.triple"};
+    for (int kind = 0; kind < PlayerStats::KINDS; ++kind) keys.push_back(std::string("stats.") + PlayerStats::kindName(kind));
+    return keys;
 }
 
 bool Language::parse(const std::string& text, std::map<std::string, std::string>& out) {

@@ -28,6 +28,11 @@ public:
     // Parses a table ("key = text" lines, "#" comments; "~" is a space): false, and `out`
     // holding what came before, at the first line that is none of these.
     static bool parse(const std::string& text, std::map<std::string, std::string>& out);
+    // A table is a few kilobytes; a file much larger is not one of ours, and is not read.
+    static constexpr size_t MAX_TABLE_BYTES = 256 * 1024;
+    // Every key the game letters with the font at run time (the statistics, the desktop's lists,
+    // the attract hint, the save-failure notice): without it in English the label is empty.
+    static std::vector<std::string> fontKeys();
 
     // The system's preferred languages, most preferred first (set by the program at start-up;
     // none, as headless, means English).

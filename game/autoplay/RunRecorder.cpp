@@ -158,6 +158,15 @@ void RunRecorder::onPack(GameScene* scene) {
 
 void RunRecorder::onSuspend(GameScene* scene) {
     if (scene != active || ended) return;
+    // Only a dialog covering the run is part of it: one pushed over it leaves the run's scene in
+    // the stack. A scene that leaves for good (home, retry) is not covered, it is gone; its run
+    // ends as it stood, whether a dialog had covered it before (pause, then home) or not.
+    const Stage* stage = Stage::getInstance();
+    const Node* root = scene;
+    while (root->getParent()) root = root->getParent();
+    bool inStack = false;
+    for (const auto& stacked : stage->getSceneStack()) inStack = inStack || stacked.get() == root;
+    if (!inStack) return;
     current.events.push_back(Replay::Entry{current.frames, Replay::Event::Suspend});
 }
 
@@ -183,13 +192,6 @@ void RunRecorder::endRun(GameScene* scene) {
 void RunRecorder::finish(Replay::End end) {
     if (ended || !active) return;
     ended = true;
-    if (end == Replay::End::Left) {
-        // Leaving covers the play scene once more, with nothing played after it.
-        while (!current.events.empty() && current.events.back().kind == Replay::Event::Suspend &&
-               current.events.back().frame == current.frames) {
-            current.events.pop_back();
-        }
-    }
     current.end = end;
     current.score = GameData::getInstance()->getScore();
     current.endHash = StateHash::compute();

@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Store.h"
 #include "engine/scene/Label.h"
+#include "game/app/Language.h"
 #include "game/dialogs/DialogLayer.h"
 
 using namespace engine;
@@ -19,7 +20,7 @@ uint64_t shownStreaks = 0;  // the runs of failed saves the player has been told
 Label* SaveFailedNotice::addIfNeeded(Node* parent, float x, float y) {
     const Store* store = Store::getInstance();
     if (!parent || !store->isSaveFailing() || store->getSaveFailureStreaks() == shownStreaks) return nullptr;
-    Label* label = Label::createWithBMFont(DialogLayer::FONT, TEXT);
+    Label* label = Label::createWithBMFont(DialogLayer::FONT, Language::getInstance()->text(TEXT_KEY));
     if (!label) return nullptr;
     shownStreaks = store->getSaveFailureStreaks();
     label->setName(NAME);

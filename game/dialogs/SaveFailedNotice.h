@@ -11,7 +11,8 @@ class Label;
 class SaveFailedNotice {
 public:
     static constexpr const char* NAME = "saveFailedNotice";
-    static constexpr const char* TEXT = "Your progress could not be saved";
+    // Its text in the tables, in the player's language.
+    static constexpr const char* TEXT_KEY = "notice.save_failed";
 
     // Adds the line to `parent`, centred at (x, y), when there is something new to tell; null
     // otherwise.

@@ -175,8 +175,10 @@ bool GameScene::init() {
     }
 
     weather = Weather::create();
-    addChild(weather, 20);
-    weather->load(-1);
+    if (weather) {
+        addChild(weather, 20);
+        weather->load(-1);
+    }
 
     HUD* hud = HUD::newInstance(addLayer(this, 22));
     hud->setPauseListener([this] { pushPause(); });
@@ -501,7 +503,7 @@ void GameScene::onChangeSeason(int newSeason) {
     background->setPosition(visible.width * 0.5f, 0);
     background->setVelocityY(-gameData->getSpeedGame() * BACKDROP_DRIFT);
     highscoreFlag->setSpriteFrame(Language::getInstance()->frame(art.banner));
-    weather->load(art.weather);
+    if (weather) weather->load(art.weather);
 }
 
 void GameScene::clearAllObstacts() {

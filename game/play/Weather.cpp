@@ -19,10 +19,10 @@ Weather* Weather::create() {
 
 bool Weather::init() {
     const Size visible = Stage::getInstance()->getVisibleSize();
-    if (!initWithSize(static_cast<float>(static_cast<int>(visible.width)),
-                      static_cast<float>(static_cast<int>(visible.height)))) {
-        return false;
-    }
+    const float width = static_cast<float>(static_cast<int>(visible.width));
+    const float height = static_cast<float>(static_cast<int>(visible.height));
+    // Without a surface the particles still move (the run stays the same run) but show nothing.
+    if (!initWithSize(width, height) && !initWithoutTarget(width, height)) return false;
     setPosition(visible.width / 2, visible.height / 2);
     frameName = "flower.png";
     kind = NONE;
@@ -44,8 +44,9 @@ void Weather::load(int k) {
     // screen a full-screen blend every frame.
     if (_sprite) _sprite->setVisible(k >= 0);
     if (k < 0) {
-        // The old particles are kept but no longer drawn.
-        clear(0, 0, 0, 0);
+        // The old particles are kept but no longer drawn. A surface never drawn into is clear
+        // already, and clearing it would make its pixels (a whole screen's) for nothing.
+        if (getRenderCount() > 0) clear(0, 0, 0, 0);
         return;
     }
     itemCount = 0;
@@ -79,12 +80,13 @@ void Weather::load(int k) {
 
 void Weather::update(float dt) {
     if (kind < 0 || itemCount < 1) return;
-    beginWithClear(0, 0, 0, 0);
+    const bool drawing = getTexture() != nullptr;  // else only moved, never drawn on the screen
+    if (drawing) beginWithClear(0, 0, 0, 0);
     for (size_t i = 0; i < items.size(); ++i) {
         WeatherItem* item = items[i].get();
         item->update(dt);
         if (kind == LEAVES) item->setSpriteFrame(leafFrames[i % 2]);
-        item->visit();
+        if (drawing) item->visit();
     }
     end();
 }

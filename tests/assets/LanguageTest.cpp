@@ -51,7 +51,7 @@ std::vector<uint32_t> codePoints(const std::string& text) {
 // The texts the game letters with the font rather than showing as pictures.
 bool letteredAtRunTime(const std::string& key) {
     return key == "language" || key.rfind("list.", 0) == 0 || key.rfind("stats.", 0) == 0 ||
-           key == "attract.hint";
+           key == "attract.hint" || key.rfind("notice.", 0) == 0;
 }
 
 class Languages : public ::testing::Test {

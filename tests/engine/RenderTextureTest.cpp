@@ -61,6 +61,30 @@ TEST_F(RenderTextureTest, TargetHasScreenPixelsAndTheSpriteSpansTheDesignSize) {
     EXPECT_EQ(RenderTexture::create(100000, 10), nullptr);
 }
 
+// A surface the size of the visible area has the screen's own pixels, at any screen the driver
+// accepts: a float scale times 480 (8192 / 480 x 480 = 8192.0005) or a visible height rounded up
+// to whole units never asks for more than the screen has, nor for more than a texture can be.
+TEST_F(RenderTextureTest, AScreenSizedSurfaceHasTheScreensPixelsAtEverySize) {
+    const struct { int wide, high; } screens[] = {
+        {480, 800}, {1080, 1920}, {1080, 2400}, {8192, 2048}, {1080, 8191}, {964, 8192}, {4096, 8192}, {8192, 8192},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.wide) + "x" + std::to_string(screen.high));
+        clear();
+        engine::View* view = engine::View::createWithRect(
+            "test", {0, 0, static_cast<float>(screen.wide), static_cast<float>(screen.high)});
+        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::FixedWidth);
+        Stage::getInstance()->setView(view);
+        const Size visible = Stage::getInstance()->getVisibleSize();
+        RenderTexture* rt = RenderTexture::create(static_cast<float>(static_cast<int>(visible.width)),
+                                                  static_cast<float>(static_cast<int>(visible.height)));
+        ASSERT_NE(rt, nullptr);
+        EXPECT_EQ(rt->getTexture()->getPixelsWide(), screen.wide);
+        EXPECT_LE(rt->getTexture()->getPixelsHigh(), screen.high);
+        EXPECT_GE(rt->getTexture()->getPixelsHigh(), screen.high - 3);
+    }
+}
+
 TEST_F(RenderTextureTest, ShowsTheTargetUprightWhereItStands) {
     RenderTexture* rt = RenderTexture::create(100, 50);
     ASSERT_NE(rt, nullptr);

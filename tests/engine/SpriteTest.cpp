@@ -180,9 +180,9 @@ TEST_F(SpriteTest, ImageFilesLoadThroughTheTextureCache) {
 }
 
 TEST_F(SpriteTest, RotatedAtlasFrameIsDrawnFromAnUprightCopyBelowTheImage) {
-    SKIP_WITHOUT_TESTDATA("atlas");
+    // The build's own turned sheet (tools/samplesheet), which turns these three.
     auto* cache = engine::SpriteFrameCache::getInstance();
-    ASSERT_TRUE(cache->addSpriteFramesWithFile(testdataDir() + "/atlas/packer-rotated-trimmed.plist"));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(std::string(TWINSTALKS_SAMPLE_SHEET_DIR) + "/sample-turned-trimmed.plist"));
     for (const char* name : {"hero/idle_0.png", "props/pole_tall.png", "props/pole_short.png"}) {
         SCOPED_TRACE(name);
         SpriteFrame* frame = cache->getSpriteFrameByName(name);

@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -468,6 +469,154 @@ TEST_F(StoreCrashTest, OnlyTheNewestFileOrNoneAtAllFallsBackToThePreviousGenerat
     store->open(dir.path());
     EXPECT_EQ(store->getIntegerForKey("high_score"), 1);
     EXPECT_EQ(store->describeOpenProblem(), "");
+}
+
+// Every generation is checked at start-up: each of {absent, damaged, good} for the file and for
+// the generation before it. What is read, what is said, what is put aside, and that the next two
+// saves keep every damaged file aside and leave two good generations.
+TEST_F(StoreCrashTest, EveryPairOfGenerationsReadsTheNewestGoodOneAndKeepsTheDamageAside) {
+    enum Kind { Absent, Damaged, Good };
+    struct Case {
+        Kind file, previous;
+        int expectedHigh;  // 0: empty
+        Store::OpenState state;
+        const char* says;  // in the warning; "" for none
+    };
+    const Case cases[] = {
+        {Absent, Absent, 0, Store::OpenState::Fresh, ""},
+        {Absent, Damaged, 0, Store::OpenState::Damaged, "starts empty"},
+        {Absent, Good, 1, Store::OpenState::Read, ""},
+        {Damaged, Absent, 0, Store::OpenState::Damaged, "starts empty"},
+        {Damaged, Damaged, 0, Store::OpenState::Damaged, "so was the save before it"},
+        {Damaged, Good, 1, Store::OpenState::RecoveredPrevious, "at most the last change"},
+        {Good, Absent, 2, Store::OpenState::Read, ""},
+        {Good, Damaged, 2, Store::OpenState::Read, "the newest save was whole"},
+        {Good, Good, 2, Store::OpenState::Read, ""},
+    };
+    const char* names[] = {"absent", "damaged", "good"};
+    Store* store = Store::getInstance();
+    store->open(dir.path());
+    store->setIntegerForKey("high_score", 1);
+    const std::string older = readFile(path());
+    store->setIntegerForKey("high_score", 2);
+    const std::string newer = readFile(path());
+    store->open("");
+    const std::string previousPath = path() + Store::PREVIOUS_SUFFIX;
+    const std::string damagedPath = path() + Store::DAMAGED_SUFFIX;
+    const std::string previousDamagedPath = previousPath + Store::DAMAGED_SUFFIX;
+    auto damage = [](std::string text) {
+        text[text.size() / 2] ^= 0x20;
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("file ") + names[c.file] + ", previous " + names[c.previous]);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry);
+        if (c.file != Absent) writeFile(path(), c.file == Good ? newer : damage(newer));
+        if (c.previous != Absent) writeFile(previousPath, c.previous == Good ? older : damage(older));
+
+        store->open(dir.path());
+        EXPECT_EQ(store->getIntegerForKey("high_score"), c.expectedHigh);
+        EXPECT_EQ(store->getOpenState(), c.state);
+        const std::string problem = store->describeOpenProblem();
+        if (*c.says == 0) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        }
+        // Each damaged generation is put aside under its own name, and named in the warning.
+        EXPECT_EQ(std::filesystem::exists(damagedPath), c.file == Damaged);
+        EXPECT_EQ(std::filesystem::exists(previousDamagedPath), c.previous == Damaged);
+        if (c.file == Damaged) {
+            EXPECT_NE(problem.find("'" + damagedPath + "'"), std::string::npos) << problem;
+        }
+        if (c.previous == Damaged) {
+            EXPECT_NE(problem.find("'" + previousDamagedPath + "'"), std::string::npos) << problem;
+        }
+
+        // Two saves later both generations are whole and nothing put aside is gone.
+        store->setIntegerForKey("saves", 1);
+        store->setIntegerForKey("saves", 2);
+        bool parsed = false;
+        EXPECT_EQ(parseFile(path(), &parsed)["saves"].number, 2);
+        EXPECT_TRUE(parsed);
+        EXPECT_EQ(parseFile(previousPath, &parsed)["saves"].number, 1);
+        EXPECT_TRUE(parsed);
+        if (c.file == Damaged) {
+            EXPECT_EQ(readFile(damagedPath), damage(newer));
+        }
+        if (c.previous == Damaged) {
+            EXPECT_EQ(readFile(previousDamagedPath), damage(older)) << "the damaged copy was thrown away";
+        }
+        store->open("");
+    }
+}
+
+// Where the file system refuses hard links (Android's app storage answers EACCES, others EPERM
+// or ENOTSUP), the previous generation is kept by copy, and the newest file never leaves its
+// place: a crash at any step finds it there.
+TEST_F(StoreCrashTest, WithoutHardLinksThePreviousGenerationIsACopyAndTheFileNeverMoves) {
+    struct Refusal {
+        const char* name;
+        int code;
+    };
+    const Refusal refusals[] = {{"EACCES", EACCES}, {"EPERM", EPERM}, {"ENOTSUP", ENOTSUP}, {"EXDEV", EXDEV}};
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry);
+        int linksAsked = 0;
+        engine::AtomicFile::setHardLinkHook([&](const std::string&, const std::string&) {
+            ++linksAsked;
+            return refusal.code;
+        });
+        Store* store = Store::getInstance();
+        store->open(dir.path());
+        store->setIntegerForKey("high_score", 1);
+        int stepsWithoutFile = 0;
+        engine::AtomicFile::setStepHook([&](engine::AtomicFile::Step) {
+            stepsWithoutFile += !std::filesystem::exists(path());
+        });
+        store->setIntegerForKey("high_score", 2);
+        store->setIntegerForKey("high_score", 3);
+        engine::AtomicFile::setStepHook(nullptr);
+        engine::AtomicFile::setHardLinkHook(nullptr);
+        EXPECT_EQ(stepsWithoutFile, 0) << "the file was moved away while a save was under way";
+        EXPECT_EQ(linksAsked, 2);
+        bool parsed = false;
+        EXPECT_EQ(parseFile(path(), &parsed)["high_score"].number, 3);
+        EXPECT_EQ(parseFile(path() + Store::PREVIOUS_SUFFIX, &parsed)["high_score"].number, 2);
+        EXPECT_TRUE(parsed);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        store->open("");
+    }
+}
+
+// Two processes replacing one file at once (what two copies of an older build did to one store):
+// each has temporary files of its own, so no write fails on the other's or removes it.
+TEST_F(StoreCrashTest, TwoWritersOfOneFileNeverShareATemporaryFile) {
+    const std::string file = dir.path() + "/shared.txt";
+    auto writer = [&](char mark) {
+        return [&, mark] {
+            std::string failures;
+            for (int i = 0; i < 500; ++i) {
+                std::string error;
+                if (!engine::AtomicFile::write(file, std::string(4096, mark), {file + ".previous"}, &error))
+                    failures += error + "\n";
+            }
+            return failures;
+        };
+    };
+    ChildResult results[2];
+    std::thread first([&] { results[0] = runInChild(writer('a')); });
+    std::thread second([&] { results[1] = runInChild(writer('b')); });
+    first.join();
+    second.join();
+    EXPECT_EQ(results[0].text, "");
+    EXPECT_EQ(results[1].text, "");
+    const std::string last = readFile(file);
+    EXPECT_TRUE(last == std::string(4096, 'a') || last == std::string(4096, 'b'));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // ---- saves that fail ----

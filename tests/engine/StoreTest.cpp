@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AssetFixtures.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Store.h"
 
 using engine::Store;
@@ -215,7 +216,15 @@ TEST_F(StoreTest, LeftoverTemporaryFileIsIgnored) {
     store()->open(dir.path());
     EXPECT_EQ(store()->getIntegerForKey("high_score"), 4321);
     store()->setIntegerForKey("high_score", 5000);
+    // A save never removes what lies at a temporary name: it may be another live writer's. The
+    // holder of the folder's lock clears them, knowing there is none.
+    EXPECT_EQ(readFile(path + ".tmp"), "half-written");
+    writeFile(path + ".tmp.Xy12Zq", "half-written");
+    writeFile(dir.path() + "/notes.tmp", "the player's own");
+    EXPECT_EQ(engine::AtomicFile::removeStaleTemporaries(dir.path(), {Store::FILE_NAME}), 2);
+    EXPECT_EQ(readFile(dir.path() + "/notes.tmp"), "the player's own") << "not a temporary file of the store's";
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(std::filesystem::exists(path + Store::PREVIOUS_SUFFIX)) << "a generation was taken for a leftover";
     store()->open(dir.path());
     EXPECT_EQ(store()->getIntegerForKey("high_score"), 5000);
 }

@@ -101,6 +101,9 @@ TEST(SafeWriteTest, NoWriterFollowsOrKeepsWhatLiesAtTheTemporaryName) {
 
             EXPECT_TRUE(writer.write(folder));
             EXPECT_TRUE(writer.holdsNewContents(path));
+            // What a killed writer left is cleared by the folder's lock holder, never by a write
+            // (a live writer's temporary file looks the same).
+            engine::AtomicFile::removeStaleTemporaries(folder, {writer.fileName});
             EXPECT_EQ(readFile(victim), "keep me") << "written through a link";
             EXPECT_FALSE(fs::is_symlink(path)) << "the file became the link";
             // Only a folder that holds something of someone else's is left where it was.

@@ -7,6 +7,7 @@
 #include "engine/core/Store.h"
 #include "engine/scene/Label.h"
 #include "game/app/HomeScene.h"
+#include "game/app/Language.h"
 #include "game/dialogs/GameOverScene.h"
 #include "game/dialogs/SaveFailedNotice.h"
 #include "game/play/GameData.h"
@@ -56,6 +57,30 @@ protected:
     }
 };
 
+// The notice speaks the player's language, as everything else on the screen does.
+TEST_F(SaveFailedNoticeTest, SaysItInThePlayersLanguage) {
+    if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
+    const struct { const char* code; const char* text; } languages[] = {
+        {"en", "Your progress could not be saved"},
+        {"de", "Dein Fortschritt konnte nicht gespeichert werden"},
+        {"ru", "Не удалось сохранить прогресс"},
+    };
+    Store* store = Store::getInstance();
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.code);
+        Language::getInstance()->use(language.code);
+        breakSaving();
+        store->setIntegerForKey(GameData::KEY_HIGH_SCORE, 1);
+        Label* shown = titleNotice();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getString(), language.text);
+        mendSaving();
+        store->setIntegerForKey(GameData::KEY_HIGH_SCORE, 2);
+        ASSERT_FALSE(store->isSaveFailing());
+    }
+    Language::getInstance()->use(Language::ENGLISH);
+}
+
 TEST_F(SaveFailedNoticeTest, ShownOncePerRunOfFailuresAndSavedAtTheNextChangeOnceMended) {
     if (!assetsAvailable()) GTEST_SKIP() << "no built assets in " << TWINSTALKS_ASSET_DIR;
     Store* store = Store::getInstance();
@@ -66,7 +91,7 @@ TEST_F(SaveFailedNoticeTest, ShownOncePerRunOfFailuresAndSavedAtTheNextChangeOnc
     ASSERT_TRUE(store->isSaveFailing());
     Label* shown = titleNotice();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->getString(), SaveFailedNotice::TEXT);
+    EXPECT_EQ(shown->getString(), "Your progress could not be saved");
     store->setIntegerForKey(GameData::KEY_HIGH_SCORE, 77);  // fails again: the same run of failures
     EXPECT_EQ(titleNotice(), nullptr) << "told twice";
     EXPECT_EQ(gameOverNotice(), nullptr) << "told twice";

@@ -1,5 +1,6 @@
 // The start-up check of one picture: a whole one passes, and what an install can do to a file
-// (cut it anywhere, change a byte anywhere) is named, without decoding its pixels.
+// (cut it anywhere, change a byte anywhere, even with its checksums made to match) is named,
+// without decoding its pixels.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +13,8 @@
 
 #include "ProgramText.h"
 #include "apps/driver/AssetFileCheck.h"
+
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 using twinstalks::AssetFileCheck;
@@ -90,6 +93,78 @@ TEST(AssetFileCheckTest, APictureCutOrChangedAnywhereIsNamedWithoutDecodingIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.damage(whole);
+        const std::string problem = AssetFileCheck::checkPicture(file.string());
+        if (*c.says == '\0') {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        }
+    }
+    fs::remove(file);
+}
+
+std::string chunk(const std::string& type, const std::string& body) {
+    std::string out(4, '\0');
+    putBigEndian(out, 0, static_cast<uint32_t>(body.size()));
+    out += type + body + std::string(4, '\0');
+    putBigEndian(out, out.size() - 4, crc32Of(type + body));
+    return out;
+}
+
+// A PNG whose every chunk checksum is right, around whatever pixel data it is given.
+std::string pictureOf(uint32_t width, uint32_t height, int depth, int kind, int interlace, const std::string& data) {
+    std::string header(13, '\0');
+    putBigEndian(header, 0, width);
+    putBigEndian(header, 4, height);
+    header[8] = static_cast<char>(depth);
+    header[9] = static_cast<char>(kind);
+    header[12] = static_cast<char>(interlace);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
+}
+
+std::string deflated(const std::string& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    out.resize(size);
+    return out;
+}
+
+// Rows of a 4-pixel-wide RGBA picture: a filter byte and 16 bytes each.
+std::string rows(int count, char filter = 0) {
+    std::string raw;
+    for (int row = 0; row < count; ++row) raw += std::string(1, filter) + std::string(16, static_cast<char>(row * 40));
+    return raw;
+}
+
+// Damage a chunk checksum cannot see: each picture here has every checksum right.
+TEST(AssetFileCheckTest, PixelDataIsInflatedToItsEndAndMeasuredAgainstTheHeader) {
+    const fs::path file = fs::temp_directory_path() / ("twinstalks-pixel-check-" + std::to_string(getpid()) + ".png");
+    std::string changed = deflated(rows(3));
+    changed[changed.size() / 2] ^= 0x08;  // the stream's own Adler-32 sees it
+    std::string badFilter = rows(3);
+    badFilter[17] = 7;  // row 1's filter byte
+    const struct Case {
+        const char* what;
+        std::string png;
+        const char* says;  // "" for a sound picture
+    } cases[] = {
+        {"whole", pictureOf(4, 3, 8, 6, 0, deflated(rows(3))), ""},
+        {"each filter PNG has", pictureOf(4, 5, 8, 6, 0, deflated(rows(1, 0) + rows(1, 1) + rows(1, 2) + rows(1, 3) + rows(1, 4))), ""},
+        {"pixel data changed, its chunk checksum fixed", pictureOf(4, 3, 8, 6, 0, changed), "no zlib stream"},
+        {"rows cut short", pictureOf(4, 3, 8, 6, 0, deflated(rows(2))), "ends after 2 of 3 rows"},
+        {"a row cut in the middle", pictureOf(4, 3, 8, 6, 0, deflated(rows(3).substr(0, 40))), "ends after 2 of 3 rows"},
+        {"more rows than the header says", pictureOf(4, 3, 8, 6, 0, deflated(rows(4))), "more than"},
+        {"a bad filter byte", pictureOf(4, 3, 8, 6, 0, deflated(badFilter)), "row 1 has filter 7"},
+        {"no zlib stream at all", pictureOf(4, 3, 8, 6, 0, "not deflated at all"), "no zlib stream"},
+        {"a zlib stream cut short", pictureOf(4, 3, 8, 6, 0, deflated(rows(3)).substr(0, 12)), "ends after"},
+        {"16 bits a channel", pictureOf(4, 3, 16, 6, 0, deflated(rows(3) + rows(3))), "16 bits"},
+        {"interlaced", pictureOf(4, 3, 8, 6, 1, deflated(rows(3))), "interlaced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.png;
         const std::string problem = AssetFileCheck::checkPicture(file.string());
         if (*c.says == '\0') {
             EXPECT_EQ(problem, "");

@@ -127,6 +127,20 @@ TEST_F(BadInputTest, SizesOutsideTheDrawableRangeAreUsageErrors) {
     }
 }
 
+// The edge of --size: every screen the option accepts starts a run, and its weather, drawn or
+// not (a surface that could not be made used to be dereferenced).
+TEST_F(BadInputTest, TheLargestScreensStartARun) {
+    for (const char* size : {"8192x2048", "1080x8191", "964x8192", "4096x8192", "8192x8192"}) {
+        SCOPED_TRACE(size);
+        const Outcome outcome =
+            run(std::string("--headless --seed 2 --size ") + size, "press play\nframes 5\ntap\nframes 60\ndump\n");
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_FALSE(outcome.signalled);
+        EXPECT_NE(outcome.out.find("\"scenes\":[\"GameScene\"]"), std::string::npos) << outcome.out.substr(0, 200);
+        EXPECT_EQ(outcome.out.find("\"weather\":null"), std::string::npos) << "no weather";
+    }
+}
+
 TEST_F(BadInputTest, ADamagedSaveIsSaidOnStandardErrorAndThePreviousOneIsRead) {
     const fs::path store = folder / "store";
     for (const char* best : {"5000", "6000"}) {
@@ -183,6 +197,21 @@ TEST_F(BadInputTest, EveryDamagedPictureSoundAndFontIsNamedAtStartUp) {
         {"breath.mp3", [&] { std::ofstream(copy / "breath.mp3", std::ios::app | std::ios::binary) << std::string(900, '\0'); },
          "after its stream"},
         {"hit_fox.mp3", [&] { fs::copy_file(copy / "l_pause.png", copy / "hit_fox.mp3", fs::copy_options::overwrite_existing); }, "hit_fox.mp3"},
+        // Text tables: what the game would drop silently, showing labels without words.
+        {"lang_de.txt", [&] { std::ofstream(copy / "lang_de.txt", std::ios::app) << "# " << std::string(300 * 1024, 'x') << "\n"; },
+         "too large for a text table"},
+        {"lang_fr.txt", [&] { std::ofstream(copy / "lang_fr.txt", std::ios::trunc); }, "empty text table"},
+        {"lang_ru.txt", [&] { std::ofstream(copy / "lang_ru.txt", std::ios::trunc) << "# only a comment\n"; }, "empty text table"},
+        {"lang_it.txt", [&] { std::ofstream(copy / "lang_it.txt", std::ios::app | std::ios::binary) << "stats.runs = \xff\n"; },
+         "not UTF-8"},
+        {"lang_pt.txt", [&] { std::ofstream(copy / "lang_pt.txt", std::ios::app) << "a line without its text\n"; },
+         "damaged text table"},
+        {"lang_en.txt", [&] {
+             std::string text = readAll(copy / "lang_en.txt");
+             const size_t at = text.find("stats.runs =");
+             text.erase(at, text.find('\n', at) + 1 - at);
+             std::ofstream(copy / "lang_en.txt", std::ios::trunc | std::ios::binary) << text;
+         }, "lacks texts the game shows: stats.runs"},
         {"2x/ui.png", [&] {
              fs::create_directory(copy / "2x");  // the build makes it; made here when it does not
              fs::copy_file(copy / "ui.png", copy / "2x" / "ui.png", fs::copy_options::overwrite_existing);
@@ -210,7 +239,7 @@ TEST_F(BadInputTest, AFailedSaveIsSaidOnceOnStandardError) {
     fs::create_directories(store / "store.txt");
     const Outcome outcome = run("--headless --store " + quoted(store.string()),
                                 "store set high_score 10\nstore set high_score 20\nframes 5\nstore set high_score 30\n");
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.status, 1) << "the last save failed: " << outcome.err;
     const std::string warning = "warning: the game could not be saved";
     const size_t first = outcome.err.find(warning);
     ASSERT_NE(first, std::string::npos) << outcome.err;

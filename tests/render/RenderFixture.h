@@ -59,6 +59,12 @@ inline std::string testdata(const std::string& name) {
 
 inline bool haveTestdata() { return std::filesystem::is_directory(TWINSTALKS_TESTDATA_DIR); }
 
+// The renderer's own test sheets, which the build makes (tools/samplesheet): sample-plain (upright,
+// untrimmed) and sample-turned-trimmed, of frames with a red marker at their content's top-left.
+inline std::string sampleSheet(const std::string& name) {
+    return std::string(TWINSTALKS_SAMPLE_SHEET_DIR) + "/" + name;
+}
+
 inline void cleanEngine() {
     engine::Stage::getInstance()->reset();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();

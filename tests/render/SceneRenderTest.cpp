@@ -75,11 +75,8 @@ std::string writeFile(const std::string& path, const std::string& text) {
 class SceneRenderTest : public RenderTest {
 protected:
     void loadAtlas(const char* name) {
-        if (!haveTestdata()) GTEST_SKIP() << "no test data at " << TWINSTALKS_TESTDATA_DIR;
         std::string error;
-        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            testdata(std::string("atlas/") + name), &error))
-            << error;
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sampleSheet(name), &error)) << error;
     }
 };
 
@@ -95,19 +92,19 @@ TEST_F(SceneRenderTest, AtlasFramesLandUprightWithTheirMarkerWhereTheNodePutsIt)
         int contentWide, contentHigh;  // the opaque content of the source frame, in pixels
     };
     const Case cases[] = {
-        {"packer-rotated-trimmed.plist", "hero/idle_0.png", false, false, 0, Corner::TopLeft, 28, 42},
-        {"packer-rotated-trimmed.plist", "props/pole_tall.png", false, false, 0, Corner::TopLeft, 7, 90},
-        {"packer-rotated-trimmed.plist", "props/pole_short.png", false, false, 0, Corner::TopLeft, 8, 57},
-        {"packer-rotated-trimmed.plist", "ui/banner.png", false, false, 0, Corner::TopLeft, 90, 10},
-        {"packer-rotated-trimmed.plist", "hero/idle_0.png", true, false, 0, Corner::TopRight, 28, 42},
-        {"packer-rotated-trimmed.plist", "hero/idle_0.png", false, true, 0, Corner::BottomLeft, 28, 42},
-        {"packer-rotated-trimmed.plist", "hero/idle_0.png", true, true, 0, Corner::BottomRight, 28, 42},
-        {"packer-rotated-trimmed.plist", "hero/idle_0.png", false, false, 90, Corner::TopRight, 28, 42},
-        {"packer-rotated-trimmed.plist", "hero/idle_0.png", false, false, 180, Corner::BottomRight, 28, 42},
-        {"packer-rotated-trimmed.plist", "ui/banner.png", false, false, 90, Corner::TopRight, 90, 10},
-        {"packer-rotated-trimmed.plist", "ui/banner.png", false, false, -90, Corner::BottomLeft, 90, 10},
-        {"packer-plain.plist", "hero/idle_0.png", false, false, 0, Corner::TopLeft, 28, 42},
-        {"packer-plain.plist", "ui/banner.png", true, false, 0, Corner::TopRight, 90, 10},
+        {"sample-turned-trimmed.plist", "hero/idle_0.png", false, false, 0, Corner::TopLeft, 28, 42},
+        {"sample-turned-trimmed.plist", "props/pole_tall.png", false, false, 0, Corner::TopLeft, 7, 90},
+        {"sample-turned-trimmed.plist", "props/pole_short.png", false, false, 0, Corner::TopLeft, 8, 57},
+        {"sample-turned-trimmed.plist", "ui/banner.png", false, false, 0, Corner::TopLeft, 90, 10},
+        {"sample-turned-trimmed.plist", "hero/idle_0.png", true, false, 0, Corner::TopRight, 28, 42},
+        {"sample-turned-trimmed.plist", "hero/idle_0.png", false, true, 0, Corner::BottomLeft, 28, 42},
+        {"sample-turned-trimmed.plist", "hero/idle_0.png", true, true, 0, Corner::BottomRight, 28, 42},
+        {"sample-turned-trimmed.plist", "hero/idle_0.png", false, false, 90, Corner::TopRight, 28, 42},
+        {"sample-turned-trimmed.plist", "hero/idle_0.png", false, false, 180, Corner::BottomRight, 28, 42},
+        {"sample-turned-trimmed.plist", "ui/banner.png", false, false, 90, Corner::TopRight, 90, 10},
+        {"sample-turned-trimmed.plist", "ui/banner.png", false, false, -90, Corner::BottomLeft, 90, 10},
+        {"sample-plain.plist", "hero/idle_0.png", false, false, 0, Corner::TopLeft, 28, 42},
+        {"sample-plain.plist", "ui/banner.png", true, false, 0, Corner::TopRight, 90, 10},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -142,7 +139,7 @@ TEST_F(SceneRenderTest, AtlasFramesLandUprightWithTheirMarkerWhereTheNodePutsIt)
 }
 
 TEST_F(SceneRenderTest, TrimmedFrameKeepsItsPlaceInTheUntrimmedCanvas) {
-    loadAtlas("packer-rotated-trimmed.plist");
+    loadAtlas("sample-turned-trimmed.plist");
     if (HasFatalFailure() || IsSkipped()) return;
     // hero/idle_0.png: a 40x48 canvas with its content at (6,4) 28x42, y down.
     Scene* scene = newScene();
@@ -162,7 +159,7 @@ TEST_F(SceneRenderTest, TrimmedFrameKeepsItsPlaceInTheUntrimmedCanvas) {
 }
 
 TEST_F(SceneRenderTest, HalfFadedSpriteIsHalfBlendedOverWhatIsBehind) {
-    loadAtlas("packer-plain.plist");
+    loadAtlas("sample-plain.plist");
     if (HasFatalFailure() || IsSkipped()) return;
     auto render = [&](uint8_t opacity) {
         Scene* scene = newScene();
@@ -291,7 +288,7 @@ TEST_F(SceneRenderTest, RenderTextureShowsWhatWasDrawnIntoItUpright) {
 }
 
 TEST_F(SceneRenderTest, SpritesOfOneAtlasTakeOneDrawCallWhateverTheirNumber) {
-    loadAtlas("packer-rotated-trimmed.plist");
+    loadAtlas("sample-turned-trimmed.plist");
     if (HasFatalFailure() || IsSkipped()) return;
     const char* frames[] = {"hero/idle_0.png", "items/coin.png", "props/pole_tall.png", "ui/banner.png"};
     for (int count : {1, 50, 500}) {
@@ -320,7 +317,6 @@ TEST_F(SceneRenderTest, SpritesOfOneAtlasTakeOneDrawCallWhateverTheirNumber) {
 }
 
 TEST_F(SceneRenderTest, GalleryShowsEveryFeatureAtOnce) {
-    if (!haveTestdata()) GTEST_SKIP() << "no test data at " << TWINSTALKS_TESTDATA_DIR;
     ASSERT_TRUE(twinstalks::GalleryLayer::loadSheets());
     const std::string assets = TWINSTALKS_ASSET_DIR;
     FileUtils::getInstance()->setSearchPaths({assets});

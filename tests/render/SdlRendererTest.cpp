@@ -134,9 +134,8 @@ TEST_F(SdlRendererTest, DesignUnitsMapToPixelsWithYUpOnEveryScreenSize) {
 }
 
 TEST_F(SdlRendererTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall) {
-    if (!haveTestdata()) GTEST_SKIP() << "no test data at " << TWINSTALKS_TESTDATA_DIR;
-    RefPtr<Texture> a = pngTexture(testdata("atlas/packer-plain.png"));
-    RefPtr<Texture> b = pngTexture(testdata("atlas/packer-rotated-trimmed.png"));
+    RefPtr<Texture> a = pngTexture(sampleSheet("sample-plain.png"));
+    RefPtr<Texture> b = pngTexture(sampleSheet("sample-turned-trimmed.png"));
     ASSERT_TRUE(a && b);
 
     struct Case {

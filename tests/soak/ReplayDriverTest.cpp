@@ -112,6 +112,37 @@ TEST_F(ReplayDriverTest, ABotsRunReplaysWithTheSameStateAtEveryCheckpoint) {
     EXPECT_NE(whole.out.find("\"end\":\"gameover\""), std::string::npos) << whole.out;
 }
 
+// Every way a run ends, recorded headless and played back: each must end as it was recorded,
+// the state hash included. A run left while a dialog covered it (home from the pause, the
+// program closed while paused) ends with the scheduler at the covered scene's time scale; its
+// replay covers the run at the same frame.
+TEST_F(ReplayDriverTest, EveryEndingOfARunReplaysAsRecorded) {
+    if (!fs::exists(fs::path(TWINSTALKS_ASSET_DIR) / "chars.plist")) GTEST_SKIP() << "no built assets";
+    const std::string start = "press play\nframes 5\ntap\nframes 100\ntap\nframes 50\n";
+    struct Case {
+        const char* name;
+        std::string script;  // after the start of a run; ends with the run saved as run.replay
+        const char* end;
+    };
+    const Case cases[] = {
+        {"game over", "frames 1500\n", "gameover"},
+        {"home from the pause", "press pause\nframes 20\npress home\nframes 20\n", "left"},
+        {"closed while paused", "press pause\nframes 20\n", "left"},
+        {"closed while running", "frames 30\n", "left"},
+        {"back twice, then left", "back\nframes 10\nback\nframes 30\n", "left"},
+        {"back twice, then home from the pause", "back\nframes 10\nback\nframes 30\npress pause\nframes 5\npress home\nframes 5\n", "left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome recorded = run("--headless --seed 5 --script -", start + c.script + "replay save run.replay\n");
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+        const Outcome replayed = run("--headless --replay run.replay");
+        EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+        EXPECT_NE(replayed.out.find("\"reproduced\":true"), std::string::npos) << replayed.out;
+        EXPECT_NE(replayed.out.find(std::string("\"end\":\"") + c.end + "\""), std::string::npos) << replayed.out;
+    }
+}
+
 TEST_F(ReplayDriverTest, ADamagedReplayIsRefusedWithItsName) {
     if (!fs::exists(fs::path(TWINSTALKS_ASSET_DIR) / "chars.plist")) GTEST_SKIP() << "no built assets";
     ASSERT_EQ(run("--headless --seed 3 --script -", "autoplay 900\nreplay save good.replay\n").status, 0);

@@ -39,10 +39,10 @@ void addIfMade(Node* parent, Node* child) {
 }  // namespace
 
 std::string GalleryLayer::atlasFile() {
-#ifdef TWINSTALKS_TESTDATA_DIR
-    return std::string(TWINSTALKS_TESTDATA_DIR) + "/atlas/packer-rotated-trimmed.plist";
+#ifdef TWINSTALKS_SAMPLE_SHEET_DIR
+    return std::string(TWINSTALKS_SAMPLE_SHEET_DIR) + "/sample-turned-trimmed.plist";
 #else
-    return "packer-rotated-trimmed.plist";
+    return "sample-turned-trimmed.plist";
 #endif
 }
 
