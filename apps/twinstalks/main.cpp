@@ -17,6 +17,7 @@
 #include "apps/driver/TempFolder.h"
 #include "apps/twinstalks/BootApplication.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/DesktopTransport.h"
 #include "host/desktop/LocalLeaderboard.h"
 #include "apps/twinstalks/DriverExtensions.h"
 #include "apps/twinstalks/GameCommands.h"
@@ -165,6 +166,7 @@ int runHeadless(const ProgramOptions& options) {
     Language::getInstance()->setForced(options.language);
     engine::Random::seed(options.seed.value_or(0));
     installDesktopHost();
+    for (const std::string& problem : DesktopTransport::describeAddressProblems()) complain("warning: " + problem);
     LocalLeaderboard::setToday(options.date.value_or(ProgramOptions::HEADLESS_DATE));
 
     BootApplication app;
@@ -227,6 +229,7 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(now)));
     installDesktopHost();
+    for (const std::string& problem : DesktopTransport::describeAddressProblems()) complain("warning: " + problem);
     if (options.date) LocalLeaderboard::setToday(*options.date);
     HomeScene::setAttractDelay(options.attractDelay);
     keepRuns(folder);
@@ -286,6 +289,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << ProgramOptions::usage();
+        return EXIT_SUCCESS;
+    }
+    if (options.version) {
+        std::cout << PROGRAM << " " << Product::version() << "\n";
         return EXIT_SUCCESS;
     }
 
