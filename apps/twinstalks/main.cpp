@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "apps/driver/AssetCheck.h"
 #include "apps/driver/BuiltinCommands.h"
@@ -30,6 +34,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/PreferredLocales.h"
+#include "engine/platform/ProgramFile.h"
 #include "game/app/Language.h"
 #include "game/app/HomeScene.h"
 #include "game/app/Product.h"
@@ -69,13 +74,19 @@ void openStore(const std::string& folder) {
 // An installed program finds its assets in ../share/twinstalks/assets next to its own folder
 // (so /usr/bin/twinstalks reads /usr/share/twinstalks/assets, wherever the prefix); a program
 // run from the build folder uses the assets the build made.
+// On Windows the assets are in the assets folder beside the program (as the zip unpacks).
 std::string defaultAssetFolder() {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+#ifdef _WIN32
+    const std::filesystem::path beside = engine::ProgramFile::path().parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, error)) return beside.string();
+#else
+    const std::filesystem::path program = engine::ProgramFile::path();
+    if (!program.empty()) {
         const std::filesystem::path installed = program.parent_path().parent_path() / "share/twinstalks/assets";
         if (std::filesystem::is_directory(installed, error)) return installed.string();
     }
+#endif
     return TWINSTALKS_ASSET_DIR;
 }
 
@@ -280,6 +291,10 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The driver's output reads the same on every system: a line ends in '\n', not "\r\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     engine::Store::setFileKind(Product::STORE_KIND);
     ProgramOptions options;
     std::string error;
@@ -296,7 +311,11 @@ int main(int argc, char** argv) {
         return EXIT_SUCCESS;
     }
 
-    const std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
+    std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
+#ifdef _WIN32
+    // The engine joins asset names with '/', which Windows takes as well as '\\'.
+    std::replace(assets.begin(), assets.end(), '\\', '/');
+#endif
     if (!AssetCheck::run(assets, BOOT_REQUIRED_ASSETS, &error)) {
         if (options.assets.empty() && assets != TWINSTALKS_ASSET_DIR)
             return complain(error + " (the installed game is incomplete: install its package again)");

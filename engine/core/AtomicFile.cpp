@@ -1,5 +1,8 @@
 #include "engine/core/AtomicFile.h"
 
+// POSIX; AtomicFileWindows.cpp is the Windows build's.
+#ifndef _WIN32
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -166,3 +169,5 @@ bool AtomicFile::write(const std::string& path, const std::string& contents, con
 }
 
 }  // namespace engine
+
+#endif  // _WIN32
