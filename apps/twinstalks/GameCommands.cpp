@@ -73,9 +73,9 @@ bool isShown(const Node* node) {
 }
 
 // The names the game gives its buttons (setName in game/ and host/desktop/).
-constexpr const char* BUTTON_NAMES[] = {"achievement", "close", "credit",  "home",  "language", "leaderboard",
-                                        "likeus",      "music", "options", "pause", "play",     "rate",
-                                        "record",      "resume", "retry",  "score", "sound",    "stats"};
+constexpr const char* BUTTON_NAMES[] = {"achievement", "close",  "credit", "home",  "language", "leaderboard",
+                                        "likeus",      "music",  "options", "pause", "play",    "rate",
+                                        "record",      "resume", "retry",  "sound", "stats"};
 
 // A whole int, with nothing after it.
 bool wholeNumber(const std::string& text, int& out) {

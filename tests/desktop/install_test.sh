@@ -44,7 +44,7 @@ if err=$(printf 'frames 1\n' | "$program" --headless 2>&1); then fail "it starte
 case $err in *"$stage/usr/share/twinstalks/assets"*install*again*) ;; *) fail "unexpected complaint: $err" ;; esac
 # The Debian package holds the same files under /usr and depends on the libraries it links.
 if command -v dpkg-deb >/dev/null; then
-  (cd "$stage" && TWINSTALKS_MAINTAINER="Twin Stalks tests <tests@twinstalks.org>" \
+  (cd "$stage" && TWINSTALKS_MAINTAINER="Twin Stalks tests <tests@twinstalks.invalid>" \
      cpack --config "$build/CPackConfig.cmake" -G DEB -B "$stage/package" >/dev/null 2>&1) ||
     fail "cpack failed"
   deb=$(ls "$stage"/package/twinstalks_*.deb) || fail "no .deb was made"
@@ -57,7 +57,7 @@ if command -v dpkg-deb >/dev/null; then
   for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libpugixml1v5; do
     grep -q "$library" <<<"$depends" || fail "the package does not depend on $library ($depends)"
   done
-  [ "$(dpkg-deb -f "$deb" Maintainer)" = "Twin Stalks tests <tests@twinstalks.org>" ] ||
+  [ "$(dpkg-deb -f "$deb" Maintainer)" = "Twin Stalks tests <tests@twinstalks.invalid>" ] ||
     fail "the package's maintainer is not the one set: $(dpkg-deb -f "$deb" Maintainer)"
   # Without a maintainer it is not made at all.
   if (cd "$stage" && env -u TWINSTALKS_MAINTAINER -u DEBFULLNAME -u DEBEMAIL \
