@@ -8,8 +8,9 @@
 #           native build's, or the first line that differs is shown), a screenshot of the title
 #           (equal to the native one's pixels within a small tolerance) and a store written by
 #           one run and read back by the next
-#   window: TwinStalks.exe in a window on Xvfb takes a screenshot of the title by itself, which
-#           must match the native headless one the same way, and keeps its store in %APPDATA%
+#   window: TwinStalks.exe, unpacked from the zip, in a window on Xvfb takes a screenshot of the
+#           title by itself, which must match the native headless one the same way, and keeps its
+#           store in %APPDATA%
 # Wine runs without a dialog: its own prefix, no Mono or Gecko installer, no debug output.
 set -euo pipefail
 out=$(cd "$1" && pwd) native=$(cd "$2" && pwd) what=${3:-all}
@@ -116,9 +117,13 @@ test_window() {
   echo "== Windows program in a window (Xvfb): the title"
   # The window draws with SDL's software renderer, as the native screenshots do, and plays
   # into no sound card.
-  local appdata
+  # The zip as a player unpacks it: the program finds its assets beside itself.
+  local zip appdata
+  zip=$(ls "$out"/TwinStalks-*-windows-x86_64.zip 2>/dev/null | head -1)
+  [ -n "$zip" ] || fail "no zip in $out (scripts/windows makes it)"
+  (cd "$results" && unzip -q "$zip") || fail "$zip does not unpack"
   SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
-    timeout 120 "$wine" "$game" --assets "$assets_win" --seed 1 --attract 0 --size 480x800 \
+    timeout 120 "$wine" "$results/TwinStalks/TwinStalks.exe" --seed 1 --attract 0 --size 480x800 \
     --screenshot-after 30 "$(winpath "$results/window-windows.png")" >"$results/window.out" 2>&1 ||
     fail "TwinStalks.exe exited $? ($(head -c 2000 "$results/window.out"))"
   [ -f "$results/window-windows.png" ] || fail "TwinStalks.exe saved no screenshot"
