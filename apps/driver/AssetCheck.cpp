@@ -29,7 +29,7 @@ struct PurgeCaches {
 
 bool checkFile(const fs::path& path, std::string* error) {
     const std::string extension = path.extension().string();
-    const std::string file = path.string();
+    const std::string file = path.generic_string();
     std::string problem;
     if (extension == ".plist") {
         const bool loaded = engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file, &problem);
@@ -57,9 +57,9 @@ bool checkFile(const fs::path& path, std::string* error) {
 std::string decodeFile(const fs::path& path) {
     const std::string extension = path.extension().string();
     std::string problem;
-    if (extension == ".png") problem = AssetFileCheck::checkPicture(path.string());
-    if (extension == ".mp3") problem = AssetFileCheck::checkSound(path.string());
-    return problem.empty() ? problem : "damaged asset: " + path.string() + ": " + problem;
+    if (extension == ".png") problem = AssetFileCheck::checkPicture(path.generic_string());
+    if (extension == ".mp3") problem = AssetFileCheck::checkSound(path.generic_string());
+    return problem.empty() ? problem : "damaged asset: " + path.generic_string() + ": " + problem;
 }
 
 std::vector<std::string> decodeAll(const std::vector<fs::path>& files) {
@@ -94,7 +94,7 @@ bool AssetCheck::run(const std::string& folder, const std::vector<std::string>& 
     auto report = [&problems](const std::string& text) { problems += (problems.empty() ? "" : "\n") + text; };
     for (const std::string& name : required) {
         if (!fs::is_regular_file(fs::path(folder) / name, ec))
-            report("missing asset: " + (fs::path(folder) / name).string() +
+            report("missing asset: " + (fs::path(folder) / name).generic_string() +
                    (fs::exists(fs::path(folder) / name, ec) ? " is not a file" : " is not there"));
     }
 

@@ -5,14 +5,32 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 namespace twinstalks {
+
+namespace {
+
+#ifdef _WIN32
+// Windows starts no programs from ours that could inherit the file; the bytes are read as they
+// are, without turning CR LF into LF.
+constexpr int OPEN_FLAGS = O_RDONLY | O_BINARY;
+#else
+constexpr int OPEN_FLAGS = O_RDONLY | O_CLOEXEC;
+#endif
+
+}  // namespace
 
 InputText::Read InputText::readBounded(const std::string& file, size_t maxBytes, std::string& text) {
     text.clear();
     const bool standardInput = file == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), OPEN_FLAGS);
     if (fd < 0) return Read::Failed;
+#ifdef _WIN32
+    if (standardInput) _setmode(fd, O_BINARY);
+#endif
     Read result = Read::Done;
     char buffer[65536];
     while (true) {

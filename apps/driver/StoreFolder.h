@@ -12,7 +12,7 @@ class StoreFolder {
 public:
     // Empty when no absolute folder can be found. `accountHome` is the passwd entry's folder.
     static std::string choose(const char* xdgDataHome, const char* home, const char* accountHome);
-    // From this process's environment and account.
+    // From this process's environment and account. On Windows: %APPDATA%\\TwinStalks.
     static std::string forDesktop();
 };
 

@@ -72,6 +72,19 @@ bool isShown(const Node* node) {
     return true;
 }
 
+// The names the game gives its buttons (setName in game/ and host/desktop/).
+constexpr const char* BUTTON_NAMES[] = {"achievement", "close",  "credit", "home",  "language", "leaderboard",
+                                        "likeus",      "music",  "options", "pause", "play",    "rate",
+                                        "record",      "resume", "retry",  "sound", "stats"};
+
+// A whole int, with nothing after it.
+bool wholeNumber(const std::string& text, int& out) {
+    const char* start = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(start, end, out);
+    return start != end && result.ec == std::errc() && result.ptr == end;
+}
+
 MenuItem* findButton(Node* node, const std::string& name) {
     for (const auto& child : node->getChildren()) {
         if (auto* item = dynamic_cast<MenuItem*>(child.get())) {
@@ -394,11 +407,23 @@ void GameCommands::add(CommandRegistry& commands) {
 
     commands.add(
         "store", "store set KEY VALUE",
+        // The value is checked with the line, before the script runs: a switch takes true or
+        // false, any other key true, false or a whole number.
         [](const Args& args, std::string* error) {
-            if (args.size() == 3 && args[0] == "set") return true;
-            return fail(error, "takes 'set KEY VALUE' (VALUE: true, false or a whole number)");
+            if (args.size() != 3 || args[0] != "set")
+                return fail(error, "takes 'set KEY VALUE' (VALUE: true, false or a whole number)");
+            const std::string& value = args[2];
+            const bool flag = value == "true" || value == "false";
+            if (args[1] == SoundManager::KEY_MUSIC || args[1] == SoundManager::KEY_SOUND) {
+                if (!flag) return fail(error, args[1] + " is a switch: true or false, not '" + value + "'");
+                return true;
+            }
+            int number = 0;
+            if (!flag && !wholeNumber(value, number))
+                return fail(error, "'" + value + "' is not true, false or a whole number");
+            return true;
         },
-        [](const Args& args, DriverContext&, std::string* error) {
+        [](const Args& args, DriverContext&, std::string*) {
             Store* store = Store::getInstance();
             const std::string& value = args[2];
             const bool music = args[1] == SoundManager::KEY_MUSIC;
@@ -406,8 +431,6 @@ void GameCommands::add(CommandRegistry& commands) {
             if (music || sound) {
                 // The switches are read at launch: they go through the sound manager, which
                 // stores them too, so the store, the sound and the options dialog agree.
-                if (value != "true" && value != "false")
-                    return fail(error, args[1] + " is a switch: true or false");
                 SoundManager* manager = SoundManager::sharedSoundManager();
                 if (music) {
                     manager->setMusicEnable(value == "true");
@@ -420,18 +443,23 @@ void GameCommands::add(CommandRegistry& commands) {
                 store->setBoolForKey(args[1], value == "true");
                 return true;
             }
-            try {
-                size_t used = 0;
-                const int number = std::stoi(value, &used);
-                if (used != value.size()) return fail(error, "'" + value + "' is not true, false or a whole number");
-                store->setIntegerForKey(args[1], number);
-                return true;
-            } catch (const std::exception&) {
-                return fail(error, "'" + value + "' is not true, false or a whole number");
-            }
+            int number = 0;
+            wholeNumber(value, number);  // checked with the line
+            store->setIntegerForKey(args[1], number);
+            return true;
         });
 
-    commands.add("press", "press NAME", CommandRegistry::wordCount(1, 1),
+    // A name no button of the game has is a typo, found before the script runs; one that is not
+    // on the screen at that moment is found when the line runs.
+    commands.add("press", "press NAME",
+                 [](const Args& args, std::string* error) {
+                     if (args.size() != 1) return fail(error, "takes one button name");
+                     for (const char* name : BUTTON_NAMES)
+                         if (args[0] == name) return true;
+                     std::string known;
+                     for (const char* name : BUTTON_NAMES) known += std::string(" ") + name;
+                     return fail(error, "no button '" + args[0] + "' in the game (one of" + known + ")");
+                 },
                  [](const Args& args, DriverContext& context, std::string* error) {
                      return pressButton(context, args[0], error);
                  });

@@ -60,6 +60,7 @@ bool readDate(const std::string& text, int& out) {
 
 std::string ProgramOptions::usage() {
     return "usage:\n"
+           "  twinstalks --version    prints the version\n"
            "  twinstalks [--assets DIR] [--store DIR] [--seed N] [--no-sound]\n"
            "             [--size WxH] [--fullscreen] [--screenshot-after N FILE] [--frames N]\n"
            "      plays in a window (--size: the window in pixels; F11 or Alt+Enter toggles\n"
@@ -103,6 +104,8 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
         std::string value;
         if (option == "--help" || option == "-h") {
             out.help = true;
+        } else if (option == "--version") {
+            out.version = true;
         } else if (option == "--headless") {
             out.headless = true;
         } else if (option == "--fullscreen") {
@@ -121,10 +124,14 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
             out.scriptGiven = true;
         } else if (option == "--autoplay") {
             int runs = 1;
-            // The count is optional: a following word that is not an option must be one.
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
+            // The count is optional: a following word that is not an option must be one. A
+            // negative number is a wrong count, not the next option.
+            const bool negative = i + 1 < argc && argv[i + 1][0] == '-' &&
+                                  argv[i + 1][1] >= '0' && argv[i + 1][1] <= '9';
+            if (i + 1 < argc && (argv[i + 1][0] != '-' || negative)) {
                 if (!readWhole(std::string(argv[i + 1]), runs) || runs < 1 || runs > MAX_AUTOPLAY_RUNS)
-                    return fail("--autoplay takes a number of runs from 1 to " + std::to_string(MAX_AUTOPLAY_RUNS));
+                    return fail("--autoplay takes a number of runs from 1 to " + std::to_string(MAX_AUTOPLAY_RUNS) +
+                                ", not '" + std::string(argv[i + 1]) + "'");
                 ++i;
             }
             out.autoplayRuns = runs;
@@ -164,12 +171,15 @@ bool ProgramOptions::parse(int argc, const char* const* argv, ProgramOptions& ou
             out.screenshotAfter = frames;
             out.screenshotFile = file;
         } else if (option == "--lang") {
-            if (!next(value) || Language::match(value).empty()) {
-                std::string known;
-                for (const std::string& code : Language::codes()) known += " " + code;
-                return fail("--lang needs a language code, one of" + known);
-            }
-            out.language = Language::match(value);
+            // The code exactly as the list spells it: a locale ("de_DE") or capitals ("DE") is
+            // named back with the code it resembles, rather than taken on a guess.
+            std::string known;
+            for (const std::string& code : Language::codes()) known += " " + code;
+            if (!next(value)) return fail("--lang needs a language code, one of" + known);
+            const std::string code = Language::match(value);
+            if (code.empty()) return fail("--lang: unknown language '" + value + "' (one of" + known + ")");
+            if (code != value) return fail("--lang: '" + value + "' is not a language code; did you mean '" + code + "'?");
+            out.language = code;
         } else if (option == "--frames") {
             long frames = -1;
             if (!next(value) || !readWhole(value, frames) || frames < 1)

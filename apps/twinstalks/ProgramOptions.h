@@ -14,6 +14,7 @@ namespace twinstalks {
 //   twinstalks [--headless] --replay FILE                                    a recorded run
 struct ProgramOptions {
     bool help = false;
+    bool version = false;           // --version: print it and stop
     bool headless = false;
     std::string assets;             // empty: the folder the build put the assets in
     std::optional<std::string> store;

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "apps/driver/AssetCheck.h"
 #include "apps/driver/BuiltinCommands.h"
@@ -19,6 +23,7 @@
 #include "apps/driver/WindowWatch.h"
 #include "apps/twinstalks/BootApplication.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/DesktopTransport.h"
 #include "host/desktop/LocalLeaderboard.h"
 #include "apps/twinstalks/DriverExtensions.h"
 #include "apps/twinstalks/GameCommands.h"
@@ -33,6 +38,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/PreferredLocales.h"
+#include "engine/platform/ProgramFile.h"
 #include "game/app/Language.h"
 #include "game/app/HomeScene.h"
 #include "game/app/Product.h"
@@ -118,13 +124,19 @@ void openStore(const std::string& folder) {
 // An installed program finds its assets in ../share/twinstalks/assets next to its own folder
 // (so /usr/bin/twinstalks reads /usr/share/twinstalks/assets, wherever the prefix); a program
 // run from the build folder uses the assets the build made.
+// On Windows the assets are in the assets folder beside the program (as the zip unpacks).
 std::string defaultAssetFolder() {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+#ifdef _WIN32
+    const std::filesystem::path beside = engine::ProgramFile::path().parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, error)) return beside.string();
+#else
+    const std::filesystem::path program = engine::ProgramFile::path();
+    if (!program.empty()) {
         const std::filesystem::path installed = program.parent_path().parent_path() / "share/twinstalks/assets";
         if (std::filesystem::is_directory(installed, error)) return installed.string();
     }
+#endif
     return TWINSTALKS_ASSET_DIR;
 }
 
@@ -216,6 +228,7 @@ int runHeadless(const ProgramOptions& options) {
     Language::getInstance()->setForced(options.language);
     engine::Random::seed(options.seed.value_or(0));
     installDesktopHost();
+    for (const std::string& problem : DesktopTransport::describeAddressProblems()) complain("warning: " + problem);
     LocalLeaderboard::setToday(options.date.value_or(ProgramOptions::HEADLESS_DATE));
 
     BootApplication app;
@@ -281,6 +294,7 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(now)));
     installDesktopHost();
+    for (const std::string& problem : DesktopTransport::describeAddressProblems()) complain("warning: " + problem);
     if (options.date) LocalLeaderboard::setToday(*options.date);
     HomeScene::setAttractDelay(options.attractDelay);
     keepRuns(folder);
@@ -337,6 +351,10 @@ int runDesktop(const ProgramOptions& options, const std::string& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The driver's output reads the same on every system: a line ends in '\n', not "\r\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     engine::Store::setFileKind(Product::STORE_KIND);
     ProgramOptions options;
     std::string error;
@@ -348,8 +366,16 @@ int main(int argc, char** argv) {
         std::cout << ProgramOptions::usage();
         return EXIT_SUCCESS;
     }
+    if (options.version) {
+        std::cout << PROGRAM << " " << Product::version() << "\n";
+        return EXIT_SUCCESS;
+    }
 
-    const std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
+    std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
+#ifdef _WIN32
+    // The engine joins asset names with '/', which Windows takes as well as '\\'.
+    std::replace(assets.begin(), assets.end(), '\\', '/');
+#endif
     AssetFileCheck::TextTableRules tables;
     tables.maxBytes = Language::MAX_TABLE_BYTES;
     tables.parse = Language::parse;

@@ -1,5 +1,8 @@
 #include "engine/core/AtomicFile.h"
 
+// POSIX; AtomicFileWindows.cpp is the Windows build's.
+#ifndef _WIN32
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -237,3 +240,5 @@ int AtomicFile::removeStaleTemporaries(const std::string& folder, const std::vec
 }
 
 }  // namespace engine
+
+#endif  // _WIN32

@@ -76,7 +76,7 @@ DesktopPlatform::Result DesktopPlatform::run(Application& app, const Options& op
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested))
-        return fail(Result::NoDisplay, "no display found (no X11 or Wayland display to open a window on)");
+        return fail(Result::NoDisplay, "no display found (no X11 or Wayland display for the window)");
 #endif
 
     if (options.sound) {

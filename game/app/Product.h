@@ -7,4 +7,7 @@ struct Product {
     static constexpr const char* FILE_NAME = "twinstalks";
     // The first word of the store file (files written before it was given keep reading).
     static constexpr const char* STORE_KIND = "twinstalks-store";
+    // The version of the project (the project line of CMakeLists.txt): --version, the credits,
+    // the package and the Windows resources all show this one.
+    static const char* version();
 };

@@ -2,9 +2,12 @@
 
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/core/Stage.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Language.h"
+#include "game/app/Product.h"
+#include "game/dialogs/DialogLayer.h"
 #include "game/app/UI.h"
 
 using namespace engine;
@@ -56,6 +59,14 @@ bool CreditScene::init(Node* parent) {
         Sprite* picture = Language::sprite(line.frame);
         picture->setPosition(W / 2, B + line.aboveBottom);
         addChild(picture);
+    }
+    // Which version this is, for a player writing about a fault (--version prints the same).
+    if (Label* version = Label::createWithBMFont(DialogLayer::FONT, Product::version())) {
+        version->setName("version");
+        version->setColor(Color3B::BLACK);
+        version->setScale(0.5f);
+        version->setPosition(W / 2, B + 60);
+        addChild(version);
     }
     return true;
 }

@@ -43,3 +43,14 @@ void DesktopTransport::openConfiguredPage(const char* variable) {
     const char* url = std::getenv(variable);
     if (url && *url) UrlOpener::open(url);
 }
+
+std::vector<std::string> DesktopTransport::describeAddressProblems() {
+    std::vector<std::string> problems;
+    for (const char* variable : {RATE_URL_VARIABLE, LIKE_URL_VARIABLE}) {
+        const char* url = std::getenv(variable);
+        if (url && *url && !UrlOpener::isWebAddress(url))
+            problems.push_back(std::string(variable) + " is not an http or https address ('" + url +
+                               "'); its button does nothing");
+    }
+    return problems;
+}

@@ -62,7 +62,11 @@ int LocalLeaderboard::today() {
     if (gFixedToday > 0) return gFixedToday;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &now) != 0) return 0;  // Windows' thread-safe form, arguments swapped
+#else
     if (!localtime_r(&now, &local)) return 0;
+#endif
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 

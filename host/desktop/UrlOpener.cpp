@@ -1,5 +1,9 @@
 #include "host/desktop/UrlOpener.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#elif !defined(__EMSCRIPTEN__)
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -7,6 +11,7 @@
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace {
 
@@ -54,7 +59,16 @@ bool UrlOpener::open(const std::string& url) {
 void UrlOpener::setLauncher(Launcher l) { launcher() = std::move(l); }
 
 bool UrlOpener::spawn(const std::vector<std::string>& argv) {
-#ifdef __EMSCRIPTEN__
+#if defined(_WIN32)
+    // Windows hands the address to the player's browser itself (argv[1]: the address).
+    if (argv.size() < 2) return false;
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, argv[1].c_str(), -1, nullptr, 0);
+    if (wide <= 0) return false;
+    std::wstring url(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, argv[1].c_str(), -1, url.data(), wide);
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+#elif defined(__EMSCRIPTEN__)
     // A page starts no programs: the web build sets a launcher that opens a tab instead.
     (void)argv;
     return false;

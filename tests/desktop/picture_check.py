@@ -64,4 +64,5 @@ def main():
         sys.exit(f'{path}: no picture in the middle ({len(middle)} colours)')
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -344,4 +344,52 @@ TEST_F(BadInputTest, EndlessInputIsRefusedAndControlBytesAreEscaped) {
     EXPECT_NE(hostile.err.find("jump\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << hostile.err;
 }
 
+// Flags and script lines that are wrong say so before anything runs (exit 2), naming the value;
+// one that is only odd (a button address that is no web address) is said and the run goes on.
+TEST_F(BadInputTest, WeakFlagsAndCheckableScriptLinesAreRefusedBeforeTheRun) {
+    struct Case {
+        const char* args;
+        const char* script;
+        const char* env;
+        int status;
+        const char* says;  // on standard error
+    };
+    const Case cases[] = {
+        {"--autoplay -3", "", "", 2, "--autoplay takes a number of runs from 1 to 1000000, not '-3'"},
+        {"--autoplay 0", "", "", 2, "not '0'"},
+        {"--headless --lang DE", "frames 1\n", "", 2, "'DE' is not a language code; did you mean 'de'?"},
+        {"--headless --lang de_DE", "frames 1\n", "", 2, "did you mean 'de'?"},
+        {"--headless --lang xx", "frames 1\n", "", 2, "unknown language 'xx' (one of en de es fr it pt ru)"},
+        {"--headless", "frames 1\nstore set vorka_music_opt maybe\n", "", 2,
+         ":2: store: vorka_music_opt is a switch: true or false, not 'maybe'"},
+        {"--headless", "frames 1\nstore set best 12x\n", "", 2, ":2: store: '12x' is not true, false or a whole number"},
+        {"--headless", "frames 1\npress nosuch\n", "", 2, ":2: press: no button 'nosuch' in the game"},
+        {"--headless", "store set best +12\nstore set vorka_sound_opt false\nframes 1\n", "", 0, ""},
+        {"--headless", "frames 1\n", "TWINSTALKS_RATE_URL=ftp://example.org/rate", 0,
+         "warning: TWINSTALKS_RATE_URL is not an http or https address ('ftp://example.org/rate')"},
+        {"--headless", "frames 1\n", "TWINSTALKS_LIKE_URL=https://example.org/news", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " / " + c.script + " / " + c.env);
+        const Outcome outcome = run(c.args, c.script, c.env);
+        EXPECT_FALSE(outcome.signalled) << outcome.err;
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        if (*c.says) {
+            EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        } else {
+            EXPECT_EQ(outcome.err, "");
+        }
+        // Nothing ran: a refused script shows no frame's output.
+        if (c.status == 2) {
+            EXPECT_EQ(outcome.out, "");
+        }
+    }
+}
+
+TEST_F(BadInputTest, VersionIsTheProjectsAndStopsTheProgram) {
+    const Outcome outcome = run("--version --headless", "frames 1\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, std::string("twinstalks ") + TWINSTALKS_PROJECT_VERSION + "\n");
+}
+
 }  // namespace

@@ -283,9 +283,9 @@ TEST_F(DriverTest, DumpOnlyReads) {
 TEST_F(DriverTest, StoreSetOfASoundSwitchReachesTheSound) {
     const Outcome outcome = run("--headless --assets " + assets(),
                                 "frames 2\nstore set vorka_music_opt false\nstore set vorka_sound_opt false\n"
-                                "press options\nframes 5\ndump\nstore set vorka_music_opt 3\n");
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("vorka_music_opt is a switch"), std::string::npos) << outcome.err;
+                                "press options\nframes 5\ndump\n");
+    // (A switch set to anything but true or false is refused before the run: BadInputTest.)
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(jsonAt(outcome.out, {"store", "vorka_music_opt"}), "false") << outcome.out;
     EXPECT_EQ(jsonAt(outcome.out, {"sound", "musicEnable"}), "false");
     EXPECT_EQ(jsonAt(outcome.out, {"sound", "soundEnable"}), "false");
