@@ -4,10 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/PictureFit.h"
+#include "engine/render/ArtResampler.h"
 #include "engine/render/TurnedSpriteRasterizer.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
@@ -24,6 +28,10 @@ struct SdlRenderer::TextureEntry {
     // Its pixels can be read where they lie (software renderer, streaming access): turned
     // sprites of it are drawn by TurnedSpriteRasterizer.
     bool lockable = false;
+    // Resampled to the screen's pixels per design unit when it loaded: upright quads of it at
+    // their own size are copied 1:1 (see drawUprightCopy).
+    bool resampled = false;
+    int wide = 0, high = 0;  // its pixels, as SDL holds them
     // A render target: the rectangles (its pixels) drawn into since it was last cleared to
     // transparent, outside which every pixel is transparent; unknown after a clear to a colour,
     // or once there are too many to be worth keeping apart.
@@ -38,6 +46,43 @@ namespace {
 constexpr size_t MAX_PAINTED_PARTS = 24;
 
 constexpr Uint32 FRAME_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
+// The screen's pixels per design unit, for pictures decoded ahead on the worker (the software
+// renderer of the screen sets it; 0: pictures are decoded as their files have them).
+std::atomic<float> g_artPixelsPerUnit{0.0f};
+
+// What a picture of `contentScale` pixels a unit is resampled by to show at `pixelsPerUnit`:
+// 0 when it is shown as it is.
+float resampleFactor(float pixelsPerUnit, float contentScale) {
+    if (!(pixelsPerUnit > 0) || !(contentScale > 0)) return 0;
+    const float factor = pixelsPerUnit / contentScale;
+    return ArtResampler::needed(factor) ? factor : 0;
+}
+
+// `image` resampled by `factor` into a new ARGB surface; none when that cannot be done. Leaves
+// `image` to the caller.
+SDL_Surface* resampled(SDL_Surface* image, float factor) {
+    const Uint32 format = image->format->format;
+    const bool alphaOnTop = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+    SDL_Surface* source = alphaOnTop ? image : SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
+    if (!source) return nullptr;
+    const int wide = ArtResampler::scaledSide(source->w, factor), high = ArtResampler::scaledSide(source->h, factor);
+    SDL_Surface* result = nullptr;
+    std::vector<uint8_t> bytes;
+    if (wide <= Texture::MAX_SIZE && high <= Texture::MAX_SIZE && SDL_LockSurface(source) == 0) {
+        const ArtResampler::Picture picture{source->w, source->h, source->pitch, static_cast<const uint8_t*>(source->pixels)};
+        const bool done = ArtResampler::resample(picture, wide, high, bytes);
+        SDL_UnlockSurface(source);
+        if (done) result = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, source->format->format);
+        if (result) {
+            for (int y = 0; y < high; ++y)
+                std::copy_n(bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(wide) * 4, static_cast<size_t>(wide) * 4,
+                            static_cast<Uint8*>(result->pixels) + static_cast<size_t>(y) * static_cast<size_t>(result->pitch));
+        }
+    }
+    if (source != image) SDL_FreeSurface(source);
+    return result;
+}
 
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -218,6 +263,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             _lastSdl = entry->sdl;
             _lastOpaque = entry->opaque;
             _lastLockable = entry->lockable;
+            _lastEntry = entry;
             return entry->sdl;
         }
         // Pixels of another renderer: drop them and load our own.
@@ -225,7 +271,16 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     }
 
     SDL_Texture* sdl = nullptr;
-    bool opaque = false, lockable = false;
+    bool opaque = false, lockable = false, resampledArt = false;
+    // The software renderer keeps the art at the screen's own scale (the GPU ones filter as they draw).
+    const float factor = _software && !texture->isRenderTarget() ? resampleFactor(_screenScale, texture->getContentScale()) : 0;
+    std::unique_ptr<Texture::Pixels> decoded = texture->isRenderTarget() ? nullptr : texture->takeDecodedPixels();
+    // Decoded ahead at another scale than this screen's (another renderer's), or resampled
+    // before the upright copies of its turned frames could be made: decoded again from the file.
+    if (decoded && decoded->pixelsPerUnit != 0 &&
+        (decoded->pixelsPerUnit != _screenScale || factor == 0 || !texture->getUprightCopies().empty()) &&
+        !texture->getPath().empty())
+        decoded.reset();
     if (texture->isRenderTarget()) {
         sdl = SDL_CreateTexture(_renderer, FRAME_FORMAT, SDL_TEXTUREACCESS_TARGET,
                                 texture->getPixelsWide(), texture->getPixelsHigh());
@@ -238,7 +293,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             SDL_RenderClear(_renderer);
             SDL_SetRenderTarget(_renderer, previous);
         }
-    } else if (std::unique_ptr<Texture::Pixels> pixels = texture->takeDecodedPixels()) {
+    } else if (std::unique_ptr<Texture::Pixels> pixels = std::move(decoded)) {
         // Decoded ahead on another thread: only the copy into the renderer is left.
         const int depth = static_cast<int>(SDL_BITSPERPIXEL(pixels->format));
         if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels->bytes.data(), pixels->wide, pixels->high,
@@ -247,6 +302,15 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             if (!texture->getUprightCopies().empty()) {
                 image = withUprightCopies(image, *texture);
                 opaque = false;  // the annex around the copies is transparent
+            }
+            resampledArt = pixels->pixelsPerUnit != 0;
+            if (image && factor != 0 && !resampledArt) {
+                if (SDL_Surface* scaled = resampled(image, factor)) {
+                    SDL_FreeSurface(image);
+                    image = scaled;
+                    opaque = opaque && isOpaque(image);
+                    resampledArt = true;
+                }
             }
             if (image) {
                 sdl = makeTexture(image, opaque, lockable);
@@ -258,6 +322,13 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
         SDL_Surface* loaded = IMG_Load(texture->getPath().c_str());
         if (loaded && !texture->getUprightCopies().empty())
             loaded = withUprightCopies(loaded, *texture);
+        if (loaded && factor != 0) {
+            if (SDL_Surface* scaled = resampled(loaded, factor)) {
+                SDL_FreeSurface(loaded);
+                loaded = scaled;
+                resampledArt = true;
+            }
+        }
         if (SDL_Surface* image = loaded) {
             opaque = isOpaque(image);
             sdl = makeTexture(image, opaque, lockable);
@@ -276,6 +347,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     entry->sdl = sdl;
     entry->opaque = sdl && opaque;
     entry->lockable = sdl && lockable;
+    entry->resampled = sdl && resampledArt;
+    if (sdl) SDL_QueryTexture(sdl, nullptr, nullptr, &entry->wide, &entry->high);
     entry->paintedKnown = texture->isRenderTarget();  // cleared to transparent when made
     _textures[texture] = std::move(owned);
     texture->setBackendHandle(entry, [this](void* handle) {
@@ -285,6 +358,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     _lastSdl = sdl;
     _lastOpaque = entry->opaque;
     _lastLockable = entry->lockable;
+    _lastEntry = entry;
     return sdl;
 }
 
@@ -318,9 +392,19 @@ void SdlRenderer::prepareTexture(Texture* texture) {
     if (texture) textureFor(texture);
 }
 
-std::unique_ptr<Texture::Pixels> SdlRenderer::decodePixels(const std::string& path) {
+std::unique_ptr<Texture::Pixels> SdlRenderer::decodePixels(const std::string& path, float contentScale) {
     SDL_Surface* image = IMG_Load(path.c_str());
     if (!image) return nullptr;
+    // Resampled here, off the frame thread, to the scale the screen shows it at.
+    const float pixelsPerUnit = g_artPixelsPerUnit.load();
+    float resampledTo = 0;
+    if (const float factor = resampleFactor(pixelsPerUnit, contentScale)) {
+        if (SDL_Surface* scaled = resampled(image, factor)) {
+            SDL_FreeSurface(image);
+            image = scaled;
+            resampledTo = pixelsPerUnit;
+        }
+    }
     // A palette cannot travel in the pixels: such a picture comes over as ARGB.
     if (SDL_ISPIXELFORMAT_INDEXED(image->format->format)) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
@@ -334,6 +418,7 @@ std::unique_ptr<Texture::Pixels> SdlRenderer::decodePixels(const std::string& pa
     pixels->pitch = image->pitch;
     pixels->format = image->format->format;
     pixels->opaque = isOpaque(image);
+    pixels->pixelsPerUnit = resampledTo;
     if (SDL_LockSurface(image) == 0) {
         const auto* bytes = static_cast<const uint8_t*>(image->pixels);
         pixels->bytes.assign(bytes, bytes + static_cast<size_t>(image->pitch) * static_cast<size_t>(image->h));
@@ -358,6 +443,7 @@ void SdlRenderer::forget(TextureEntry* entry) {
         _lastTexture = nullptr;
         _lastSdl = nullptr;
         _lastOpaque = false;
+        _lastEntry = nullptr;
     }
     if (entry->sdl) {
         if (entry->sdl == _batchTexture) {
@@ -380,6 +466,8 @@ void SdlRenderer::useScreenMapping() {
     if (visible.height <= 0) visible.height = visible.width * static_cast<float>(h) / static_cast<float>(w > 0 ? w : 1);
     const PictureFit fit = PictureFit::compute(Size(static_cast<float>(w), static_cast<float>(h)), visible);
     _scale = fit.scale;
+    _screenScale = fit.scale;
+    if (_software) g_artPixelsPerUnit.store(fit.scale);
     _outputLeft = fit.left;
     _outputHigh = fit.bottom;
     // Whatever lies outside the visible area stays off the bars.
@@ -420,6 +508,9 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
         }
     }
     if (!_drawingParts) ++_quads;
+    if (_software && sdl && _lastEntry && _lastEntry->sdl == sdl && _lastEntry->resampled &&
+        drawUprightCopy(sdl, *_lastEntry, quad, blend))
+        return;
     if (sdl != _batchTexture || blend != _batchBlend) {
         flush();
         _batchTexture = sdl;
@@ -475,6 +566,112 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
     _vertices.insert(_vertices.end(), corners, corners + 4);
     const int pattern[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
     _indices.insert(_indices.end(), pattern, pattern + 6);
+}
+
+bool SdlRenderer::drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, const Quad& quad, BlendMode blend) {
+    const QuadVertex* c = quad.corners;
+    // Corners 0 bl, 1 br, 2 tl, 3 tr on a rectangle, u along x and v along y, neither mirrored.
+    if (!(c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x)) return false;
+    if (!(c[0].u == c[2].u && c[1].u == c[3].u && c[0].v == c[1].v && c[2].v == c[3].v)) return false;
+    if (!(c[1].x > c[0].x && c[2].y > c[0].y && c[1].u > c[0].u && c[0].v > c[2].v)) return false;
+    for (int i = 1; i < 4; ++i) {
+        if (c[i].r != c[0].r || c[i].g != c[0].g || c[i].b != c[0].b || c[i].a != c[0].a) return false;
+    }
+    // On the screen (y down) and in the texture's pixels.
+    const float left = _outputLeft + c[0].x * _scale, right = _outputLeft + c[1].x * _scale;
+    const float top = _outputHigh - c[2].y * _scale, bottom = _outputHigh - c[0].y * _scale;
+    const float textureWide = static_cast<float>(entry.wide), textureHigh = static_cast<float>(entry.high);
+    const float u0 = c[0].u * textureWide, u1 = c[1].u * textureWide;
+    const float v0 = c[2].v * textureHigh, v1 = c[0].v * textureHigh;
+    for (float value : {left, right, top, bottom, u0, u1, v0, v1})
+        if (!(std::fabs(value) < 1.0e7f)) return false;  // far off any screen, or NaN
+    auto whole = [](float v) { return static_cast<int>(wholePixel(v)); };
+    // At its own size (the art resampled to this scale) the copy is 1:1, whole pixels to whole
+    // pixels, where SDL copies rows instead of scaling each pixel.
+    const bool oneToOne = std::fabs((u1 - u0) - (right - left)) < 0.5f && std::fabs((v1 - v0) - (bottom - top)) < 0.5f;
+    SDL_Rect source{whole(u0), whole(v0), 0, 0};
+    SDL_Rect target{whole(left), whole(top), 0, 0};
+    if (oneToOne) {
+        source.w = target.w = whole(u1 - u0);
+        source.h = target.h = whole(v1 - v0);
+    } else {
+        source.w = whole(u1) - source.x;
+        source.h = whole(v1) - source.y;
+        target.w = whole(right) - target.x;
+        target.h = whole(bottom) - target.y;
+    }
+    // What can be seen: the clip rectangle (the picture between the bars), or the whole output.
+    SDL_Rect view{0, 0, 0, 0};
+    if (_inTarget) {
+        view.w = _target->getPixelsWide();
+        view.h = _target->getPixelsHigh();
+    } else {
+        SDL_GetRendererOutputSize(_renderer, &view.w, &view.h);
+    }
+    if (SDL_RenderIsClipEnabled(_renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(_renderer, &clip);
+        SDL_IntersectRect(&view, &clip, &view);
+    }
+    // The texture's own edge too: a frame never reaches past it, but rounding might.
+    const SDL_Rect pixels{0, 0, entry.wide, entry.high};
+    SDL_Rect seen{};
+    if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 || !SDL_IntersectRect(&target, &view, &seen))
+        return true;  // nothing of it on the screen
+    // The source cut as the target was: shifted alike at 1:1, in proportion when scaled (so
+    // that a backdrop reaching far past the screen is scaled only where it is seen, and never
+    // through a temporary surface of its whole size).
+    const double alongX = static_cast<double>(source.w) / target.w, alongY = static_cast<double>(source.h) / target.h;
+    auto cut = [](int from, int length, double along, int seenFrom, int seenLength, int targetFrom) {
+        const double a = from + (seenFrom - targetFrom) * along, b = a + seenLength * along;
+        const int first = static_cast<int>(std::floor(a + 1.0e-6)), last = static_cast<int>(std::ceil(b - 1.0e-6));
+        (void)length;
+        return std::pair<int, int>(first, std::max(1, last - first));
+    };
+    if (oneToOne) {
+        source.x += seen.x - target.x;
+        source.y += seen.y - target.y;
+        source.w = seen.w;
+        source.h = seen.h;
+    } else {
+        std::tie(source.x, source.w) = cut(source.x, source.w, alongX, seen.x, seen.w, target.x);
+        std::tie(source.y, source.h) = cut(source.y, source.h, alongY, seen.y, seen.h, target.y);
+    }
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&source, &pixels, &inside)) return true;
+    if (oneToOne && (inside.w != source.w || inside.h != source.h)) {
+        seen.x += inside.x - source.x;
+        seen.y += inside.y - source.y;
+        seen.w = inside.w;
+        seen.h = inside.h;
+    }
+    source = inside;
+
+    flush();
+    const bool copy = entry.opaque && blend == BlendMode::Alpha && c[0].a == 255;
+    SDL_SetTextureBlendMode(sdl, copy ? SDL_BLENDMODE_NONE : sdlBlend(blend));
+    const bool tinted = c[0].r != 255 || c[0].g != 255 || c[0].b != 255 || c[0].a != 255;
+    if (tinted) {
+        SDL_SetTextureColorMod(sdl, c[0].r, c[0].g, c[0].b);
+        SDL_SetTextureAlphaMod(sdl, c[0].a);
+    }
+    SDL_RenderCopy(_renderer, sdl, &source, &seen);
+    if (tinted) {
+        SDL_SetTextureColorMod(sdl, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdl, 255);
+    }
+    if (_inTarget && _targetEntry && _targetEntry->paintedKnown) {
+        const float x0 = static_cast<float>(seen.x), x1 = static_cast<float>(seen.x + seen.w);
+        const float y0 = static_cast<float>(seen.y), y1 = static_cast<float>(seen.y + seen.h);
+        SDL_Vertex corners[4]{};
+        corners[0].position = {x0, y1};
+        corners[1].position = {x1, y1};
+        corners[2].position = {x0, y0};
+        corners[3].position = {x1, y0};
+        notePainted(corners);
+    }
+    ++_drawCalls;
+    return true;
 }
 
 void SdlRenderer::notePainted(const SDL_Vertex* v) {

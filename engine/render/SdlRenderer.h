@@ -68,8 +68,9 @@ public:
     // Pictures this renderer decoded itself, on the frame thread, at their first draw: what
     // decoding ahead (TextureCache::preload) is there to avoid.
     long getFrameDecodeCount() const { return _frameDecodes; }
-    // Decodes a PNG into ARGB pixels; safe on any thread.
-    static std::unique_ptr<Texture::Pixels> decodePixels(const std::string& path);
+    // Decodes a PNG into ARGB pixels; safe on any thread. With the software renderer the
+    // picture is resampled to the screen's pixels per design unit (from its `contentScale`).
+    static std::unique_ptr<Texture::Pixels> decodePixels(const std::string& path, float contentScale);
     // Makes the texture cache decode ahead with decodePixels.
     static void installPixelDecoder();
 
@@ -103,6 +104,11 @@ private:
     // was cleared to transparent (elsewhere its pixels would leave the screen as it is); false
     // when that is not known or the quad is not such a quad (then it is drawn whole).
     bool drawPaintedParts(Texture* texture, const Quad& quad, BlendMode blend);
+    // An upright quad of a resampled texture (software renderer), copied with one SDL_RenderCopy
+    // of whole-pixel rectangles cut to what can be seen: 1:1 when it is drawn at its own size,
+    // through SDL's scaler otherwise; false when the quad is not such a quad (mirrored, turned,
+    // shaded unevenly), which then goes the general way.
+    bool drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, const Quad& quad, BlendMode blend);
     // Notes the pixels `quad` covers in the target of the pass in progress.
     void notePainted(const SDL_Vertex* corners);
 
@@ -116,6 +122,7 @@ private:
 
     // Current mapping from design units to output pixels.
     float _scale = 1;
+    float _screenScale = 1;  // the screen's, which the art is resampled to (not a target's)
     float _outputLeft = 0;  // the pillarbox bar, in pixels
     float _outputHigh = 0;
     Size _screenDesignSize{480, 800};
@@ -136,6 +143,7 @@ private:
     SDL_Texture* _lastSdl = nullptr;
     bool _lastOpaque = false;
     bool _lastLockable = false;
+    TextureEntry* _lastEntry = nullptr;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 
