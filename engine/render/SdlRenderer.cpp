@@ -12,6 +12,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/PictureFit.h"
 #include "engine/render/ArtResampler.h"
+#include "engine/render/PixelBlender.h"
 #include "engine/render/TurnedSpriteRasterizer.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
@@ -62,9 +63,9 @@ float resampleFactor(float pixelsPerUnit, float contentScale) {
 // `image` resampled by `factor` into a new ARGB surface; none when that cannot be done. Leaves
 // `image` to the caller.
 SDL_Surface* resampled(SDL_Surface* image, float factor) {
-    const Uint32 format = image->format->format;
-    const bool alphaOnTop = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
-    SDL_Surface* source = alphaOnTop ? image : SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
+    // In the screen's own order of channels, so that the renderer's own blend (PixelBlender)
+    // can copy it.
+    SDL_Surface* source = image->format->format == FRAME_FORMAT ? image : SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
     if (!source) return nullptr;
     const int wide = ArtResampler::scaledSide(source->w, factor), high = ArtResampler::scaledSide(source->h, factor);
     SDL_Surface* result = nullptr;
@@ -542,6 +543,38 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
 
     if (_inTarget && _targetEntry && _targetEntry->paintedKnown) notePainted(corners);
 
+    // An opaque solid rectangle (a flash at its height) is a fill: blending at full alpha
+    // gives the same pixels, at the cost of a multiply per channel and pixel.
+    // A translucent one (a flash fading, a dialog's dim) is blended by the renderer itself, with
+    // SDL's arithmetic.
+    // On the screen only: inside a render target solid quads stay one run of geometry.
+    if (_software && !sdl && !_inTarget && blend == BlendMode::Alpha && isUprightRectangle(corners) &&
+        sameColour(corners) && corners[0].color.a > 0) {
+        const float x0 = std::min(corners[0].position.x, corners[1].position.x), x1 = std::max(corners[0].position.x, corners[1].position.x);
+        const float y0 = std::min(corners[0].position.y, corners[2].position.y), y1 = std::max(corners[0].position.y, corners[2].position.y);
+        if (std::fabs(x0) < 1.0e7f && std::fabs(x1) < 1.0e7f && std::fabs(y0) < 1.0e7f && std::fabs(y1) < 1.0e7f) {
+            flush();
+            const SDL_Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+            if (area.w > 0 && area.h > 0 && corners[0].color.a != 255) {
+                if (fillOwn(area, corners[0].color)) {
+                    ++_drawCalls;
+                    return;
+                }
+                // The screen's pixels out of reach: SDL blends it as it would have.
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(_renderer, corners[0].color.r, corners[0].color.g, corners[0].color.b, corners[0].color.a);
+                SDL_RenderFillRect(_renderer, &area);
+                ++_drawCalls;
+            } else if (area.w > 0 && area.h > 0) {
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(_renderer, corners[0].color.r, corners[0].color.g, corners[0].color.b, 255);
+                SDL_RenderFillRect(_renderer, &area);
+                ++_drawCalls;
+            }
+            return;
+        }
+    }
+
     // SDL's software renderer fills triangles pixel by pixel at several times the cost of a
     // turned copy of the same rectangle: spinning fragments and leaping sprites go that way.
     if (_software && sdl && !isUprightRectangle(corners)) {
@@ -649,8 +682,12 @@ bool SdlRenderer::drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, c
 
     flush();
     const bool copy = entry.opaque && blend == BlendMode::Alpha && c[0].a == 255;
-    SDL_SetTextureBlendMode(sdl, copy ? SDL_BLENDMODE_NONE : sdlBlend(blend));
     const bool tinted = c[0].r != 255 || c[0].g != 255 || c[0].b != 255 || c[0].a != 255;
+    if (!copy && !tinted && blend == BlendMode::Alpha && entry.lockable && blendOwn(sdl, source, seen)) {
+        ++_drawCalls;
+        return true;
+    }
+    SDL_SetTextureBlendMode(sdl, copy ? SDL_BLENDMODE_NONE : sdlBlend(blend));
     if (tinted) {
         SDL_SetTextureColorMod(sdl, c[0].r, c[0].g, c[0].b);
         SDL_SetTextureAlphaMod(sdl, c[0].a);
@@ -671,6 +708,45 @@ bool SdlRenderer::drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, c
         notePainted(corners);
     }
     ++_drawCalls;
+    return true;
+}
+
+bool SdlRenderer::blendOwn(SDL_Texture* sdl, const SDL_Rect& source, const SDL_Rect& seen) {
+    if (_inTarget) return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(sdl, &format, nullptr, nullptr, nullptr) != 0 || format != FRAME_FORMAT) return false;
+    SDL_RenderFlush(_renderer);
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(sdl, nullptr, &texels, &texelPitch) != 0) return false;
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(texels) +
+                                                         static_cast<long>(source.y) * texelPitch + source.x * 4);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(screen->pixels) + static_cast<long>(seen.y) * screen->pitch +
+                                           seen.x * 4);
+    PixelBlender::blendCopy(from, texelPitch, {to, screen->pitch}, seen.w, seen.h);
+    SDL_UnlockTexture(sdl);
+    return true;
+}
+
+bool SdlRenderer::fillOwn(const SDL_Rect& area, const SDL_Color& colour) {
+    if (_inTarget) return false;
+    SDL_RenderFlush(_renderer);
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    SDL_Rect view{0, 0, screen->w, screen->h};
+    if (SDL_RenderIsClipEnabled(_renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(_renderer, &clip);
+        SDL_IntersectRect(&view, &clip, &view);
+    }
+    SDL_Rect seen{};
+    if (!SDL_IntersectRect(&area, &view, &seen)) return true;
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(screen->pixels) + static_cast<long>(seen.y) * screen->pitch +
+                                           seen.x * 4);
+    PixelBlender::blendSolid({to, screen->pitch}, seen.w, seen.h, colour.r, colour.g, colour.b, colour.a,
+                             screen->format->format == FRAME_FORMAT);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Texture.h"
 
+struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -109,6 +110,12 @@ private:
     // through SDL's scaler otherwise; false when the quad is not such a quad (mirrored, turned,
     // shaded unevenly), which then goes the general way.
     bool drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, const Quad& quad, BlendMode blend);
+    // `source` of a lockable ARGB texture blended onto the screen's pixels at `seen` (same size)
+    // by PixelBlender; false when the screen's pixels cannot be reached (then SDL copies it).
+    bool blendOwn(SDL_Texture* sdl, const SDL_Rect& source, const SDL_Rect& seen);
+    // A translucent solid rectangle blended onto the screen's pixels by PixelBlender; false
+    // when they cannot be reached.
+    bool fillOwn(const SDL_Rect& area, const SDL_Color& colour);
     // Notes the pixels `quad` covers in the target of the pass in progress.
     void notePainted(const SDL_Vertex* corners);
 
