@@ -16,6 +16,7 @@
 #include "engine/core/View.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/DefaultFocusHandler.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/TextureCache.h"
 
@@ -221,7 +222,7 @@ DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, in
             _warnings.push_back("cannot load the window icon " + options.iconFile + ": " + IMG_GetError());
         }
     }
-    _renderer = SdlRenderer::createForWindow(_window, true, error);
+    _renderer = RendererChoice::createFromEnvironment(_window, _warnings, error);
     if (!_renderer) return Result::Failed;
     if (options.screenshotAfterFrames >= 0) _renderer->setKeepFrames(true);
     Stage::getInstance()->setRenderer(_renderer.get());

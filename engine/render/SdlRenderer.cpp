@@ -198,6 +198,33 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     return result;
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowWith(SDL_Window* window, const std::string& driver, bool vsync,
+                                                              std::string* error) {
+    if (!window) {
+        setError(error, "no window to draw into");
+        return nullptr;
+    }
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && driver == info.name) index = i;
+    }
+    if (index < 0) {
+        setError(error, "SDL has no render driver '" + driver + "'");
+        return nullptr;
+    }
+    Uint32 flags = driver == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags);
+    if (!renderer) {
+        setError(error, "cannot draw into the window with SDL's " + driver + " renderer: " + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    if (!result->initWith(renderer, nullptr, error)) return nullptr;
+    return result;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelsWide, int pixelsHigh,
                                                           std::string* error) {
     if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Texture::MAX_SIZE ||

@@ -32,6 +32,10 @@ public:
     // otherwise. None, with `error`, when neither can be created.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync,
                                                         std::string* error = nullptr);
+    // Draws into a window with SDL's render driver `driver` ("opengl", "software", ...). None,
+    // with `error`, when the driver is not there or cannot draw into the window.
+    static std::unique_ptr<SdlRenderer> createForWindowWith(SDL_Window* window, const std::string& driver, bool vsync,
+                                                            std::string* error = nullptr);
     // Draws into an off-screen ARGB surface with SDL's software renderer; needs no video
     // subsystem. For headless screenshots, tests and benchmarks.
     static std::unique_ptr<SdlRenderer> createOffscreen(int pixelsWide, int pixelsHigh,
