@@ -298,6 +298,7 @@ int main(int argc, char** argv) {
     long cpuWorstFrame = -1;
     std::string cpuWorstWhat;
     long cpuSlowFrames = 0;
+    std::string cpuSlowList;  // the first few frames over 1/60 s of CPU, with what they showed
     for (long frame = 0; frame < frames; ++frame) {
         const std::string layer = topLayer();
         const Size visible = platform.getVisibleSize();
@@ -383,7 +384,12 @@ int main(int argc, char** argv) {
             const Moment moment = momentOf(shownLayer);
             cpuTimes.add(cpuTook);
             moments[moment].add(cpuTook, frame);
-            if (cpuTook > 1.0 / 60) ++cpuSlowFrames;
+            if (cpuTook > 1.0 / 60 && ++cpuSlowFrames <= 12) {
+                char line[160];
+                std::snprintf(line, sizeof line, "%s frame %ld %.1f ms (%s)", cpuSlowList.empty() ? "" : ";", frame,
+                              cpuTook * 1e3, kMomentNames[moment]);
+                cpuSlowList += line;
+            }
             if (cpuTook > cpuWorst) {
                 cpuWorst = cpuTook;
                 cpuWorstFrame = frame;
@@ -425,6 +431,7 @@ int main(int argc, char** argv) {
     std::printf("cpu frame time: median %.1f us, 99th %.1f us, worst %.1f us at frame %ld (%s); frames over 16.7 ms: %ld\n",
                 cpuTimes.median() * 1e6, cpuTimes.percentile(99) * 1e6, cpuWorst * 1e6, cpuWorstFrame,
                 cpuWorstWhat.c_str(), cpuSlowFrames);
+    if (cpuSlowFrames > 0) std::printf("cpu frames over 16.7 ms:%s%s\n", cpuSlowList.c_str(), cpuSlowFrames > 12 ? "; ..." : "");
     for (int m = 0; m < MomentCount; ++m) {
         const MomentTimes& kind = moments[m];
         if (kind.times.size() == 0) continue;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <tuple>
 #include <utility>
 
@@ -1030,30 +1031,23 @@ void SdlRenderer::endTarget() {
         if (found != _textures.end() && found->second->sdl) {
             TextureEntry& entry = *found->second;
             entry.opaque = false;
-            SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, _target->getPixelsWide(),
-                                                                 _target->getPixelsHigh(), 32, FRAME_FORMAT);
-            if (pixels && SDL_RenderReadPixels(_renderer, nullptr, FRAME_FORMAT, pixels->pixels,
-                                               pixels->pitch) == 0) {
+            // Read into memory of our own, not zeroed first (the read fills every pixel).
+            const int wide = _target->getPixelsWide(), high = _target->getPixelsHigh();
+            const size_t count = static_cast<size_t>(wide) * static_cast<size_t>(high);
+            std::unique_ptr<Uint32[]> pixels(new (std::nothrow) Uint32[count]);
+            if (pixels && SDL_RenderReadPixels(_renderer, nullptr, FRAME_FORMAT, pixels.get(), wide * 4) == 0) {
                 // All the pixels ANDed together: alpha 255 everywhere leaves 255, 254 or 255
                 // everywhere leaves at least 254. One plain pass the compiler can vectorise.
                 Uint32 common = 0xffffffffu;
-                for (int y = 0; y < pixels->h; ++y) {
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
-                                                                      y * pixels->pitch);
-                    for (int x = 0; x < pixels->w; ++x) common &= row[x];
-                }
+                for (size_t i = 0; i < count; ++i) common &= pixels[i];
                 const bool whole = (common >> 24) == 0xff;
                 bool nearly = (common >> 24) >= 0xfe;
                 if (nearly && !whole) {
-                    for (int y = 0; y < pixels->h; ++y) {
-                        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
-                        for (int x = 0; x < pixels->w; ++x) row[x] |= 0xff000000u;
-                    }
-                    nearly = SDL_UpdateTexture(entry.sdl, nullptr, pixels->pixels, pixels->pitch) == 0;
+                    for (size_t i = 0; i < count; ++i) pixels[i] |= 0xff000000u;
+                    nearly = SDL_UpdateTexture(entry.sdl, nullptr, pixels.get(), wide * 4) == 0;
                 }
                 entry.opaque = nearly;
             }
-            if (pixels) SDL_FreeSurface(pixels);
             if (_lastTexture == _target) _lastOpaque = entry.opaque;
         }
     }
