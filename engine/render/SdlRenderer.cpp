@@ -711,7 +711,7 @@ bool SdlRenderer::drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, c
     flush();
     const bool copy = entry.opaque && blend == BlendMode::Alpha && c[0].a == 255;
     const bool tinted = c[0].r != 255 || c[0].g != 255 || c[0].b != 255 || c[0].a != 255;
-    if (!copy && !tinted && blend == BlendMode::Alpha && entry.lockable && blendOwn(sdl, source, seen)) {
+    if (oneToOne && !copy && !tinted && blend == BlendMode::Alpha && entry.lockable && blendOwn(sdl, source, seen)) {
         ++_drawCalls;
         return true;
     }
