@@ -18,7 +18,9 @@ int ArtResampler::scaledSide(int pixels, float factor) {
     return side < 1 ? 1 : static_cast<int>(side);
 }
 
-bool ArtResampler::needed(float factor) { return factor > 0 && std::fabs(factor - 1.0f) > 1.0e-4f; }
+bool ArtResampler::needed(float factor) {
+    return factor > 0 && std::fabs(factor - 1.0f) > 1.0e-4f && factor < MAX_FACTOR;
+}
 
 bool ArtResampler::resample(const Picture& picture, int wide, int high, std::vector<uint8_t>& out) {
     if (!picture.bytes || picture.wide <= 0 || picture.high <= 0 || wide <= 0 || high <= 0 ||

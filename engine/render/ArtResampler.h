@@ -24,8 +24,11 @@ public:
     // The size a side of `pixels` takes at `factor` (at least one pixel).
     static int scaledSide(int pixels, float factor);
     // Whether a picture at `factor` is worth resampling: not when the factor is 1 (the set
-    // drawn 1:1), so that such screens keep every pixel they had.
+    // drawn 1:1), so that such screens keep every pixel they had; nor from MAX_FACTOR up (a 1x
+    // picture on a phone, where the 2x set lacks it): enlarged that much it would take four to
+    // nine times the memory for no detail the scaler does not show, and it is drawn scaled.
     static bool needed(float factor);
+    static constexpr float MAX_FACTOR = 2.0f;
     // `picture` at wide × high into `out` (rows wide * 4 bytes apart); false when the filter
     // cannot run (sizes out of range, no memory).
     static bool resample(const Picture& picture, int wide, int high, std::vector<uint8_t>& out);

@@ -496,6 +496,7 @@ void SdlRenderer::useScreenMapping() {
     const PictureFit fit = PictureFit::compute(Size(static_cast<float>(w), static_cast<float>(h)), visible);
     _scale = fit.scale;
     _screenScale = fit.scale;
+    _outputPixels = static_cast<float>(w) * static_cast<float>(h);
     if (_software) g_artPixelsPerUnit.store(fit.scale);
     _outputLeft = fit.left;
     _outputHigh = fit.bottom;
@@ -575,12 +576,14 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
     // gives the same pixels, at the cost of a multiply per channel and pixel.
     // A translucent one (a flash fading, a dialog's dim) is blended by the renderer itself, with
     // SDL's arithmetic.
-    // On the screen only: inside a render target solid quads stay one run of geometry.
+    // Large ones on the screen only (a flash, a dim): small solid quads, and any inside a render
+    // target, stay one run of geometry, one draw call.
     if (_software && !sdl && !_inTarget && blend == BlendMode::Alpha && isUprightRectangle(corners) &&
         sameColour(corners) && corners[0].color.a > 0) {
         const float x0 = std::min(corners[0].position.x, corners[1].position.x), x1 = std::max(corners[0].position.x, corners[1].position.x);
         const float y0 = std::min(corners[0].position.y, corners[2].position.y), y1 = std::max(corners[0].position.y, corners[2].position.y);
-        if (std::fabs(x0) < 1.0e7f && std::fabs(x1) < 1.0e7f && std::fabs(y0) < 1.0e7f && std::fabs(y1) < 1.0e7f) {
+        if (std::fabs(x0) < 1.0e7f && std::fabs(x1) < 1.0e7f && std::fabs(y0) < 1.0e7f && std::fabs(y1) < 1.0e7f &&
+            (x1 - x0) * (y1 - y0) >= _outputPixels / 8) {
             flush();
             const SDL_Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
             if (area.w > 0 && area.h > 0 && corners[0].color.a != 255) {

@@ -134,6 +134,7 @@ private:
     // Current mapping from design units to output pixels.
     float _scale = 1;
     float _screenScale = 1;  // the screen's, which the art is resampled to (not a target's)
+    float _outputPixels = 0;  // the screen's pixels in all
     float _outputLeft = 0;  // the pillarbox bar, in pixels
     float _outputHigh = 0;
     Size _screenDesignSize{480, 800};

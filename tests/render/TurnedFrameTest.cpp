@@ -89,20 +89,6 @@ const Pose kPoses[] = {
 
 class TurnedFrameTest : public RenderTest {
 protected:
-    // The colour drawn at the middle of each of the frame's 7x5 texels (design units, through
-    // the sprite's own transform), as the last drawFrom put it on the screen.
-    std::vector<Pixel> texelMiddles() const {
-        std::vector<Pixel> middles;
-        for (int row = 0; row < 5; ++row) {
-            for (int column = 0; column < 7; ++column) {
-                const Vec2 at = _sprite->convertToWorldSpace(Vec2(column + 0.5f, 5 - (row + 0.5f)));
-                middles.push_back(atDesign(at.x, at.y));
-            }
-        }
-        return middles;
-    }
-    Sprite* _sprite = nullptr;
-
     // Draws `frame` of `atlas` in the middle of the screen over grey; the frame's pixels.
     std::vector<uint32_t> drawFrom(const std::string& atlas, const std::string& frameName, const Pose& pose) {
         // Both sheets name their frames alike.
@@ -116,7 +102,6 @@ protected:
         Scene* scene = newScene();
         scene->addChild(ColorLayer::create(Color4B{60, 60, 60, 255}));
         Sprite* sprite = Sprite::createWithSpriteFrame(frame);
-        _sprite = sprite;
         sprite->setPosition(240, 400);
         sprite->setScale(pose.scale);
         sprite->setRotation(pose.rotation);
@@ -136,33 +121,15 @@ TEST_F(TurnedFrameTest, OurFixtureDrawsLikeItsUprightPacking) {
     std::filesystem::create_directories(folder);
     writeFixture(folder, true);
     writeFixture(folder, false);
-    // At 1:1 the two packings draw the same pixels. Where the art is resampled to the screen's
-    // scale (2.5 and 3 pixels a unit here) each sheet is filtered as a whole, and the filter
-    // reaches two texels around each one: a texel near the frame's edge takes some of what
-    // lies beside the frame in its sheet (magenta in one, nothing in the other's annex). The
-    // texels at least two from every edge (columns 2 to 4 of row 2) show their own colour in
-    // both, within 24 levels; drawn mirrored or turned the wrong way, they would show one another's, 60
-    // levels of red apart (30 where half transparent over the grey).
-    struct Screen { int wide, high; bool resampled; };
-    for (const Screen screen : {Screen{480, 800, false}, Screen{1200, 2000, true}, Screen{1440, 3200, true}}) {
+    struct Screen { int wide, high; };
+    for (const Screen screen : {Screen{480, 800}, Screen{1200, 2000}, Screen{1440, 3200}}) {
         useScreen(screen.wide, screen.high);
         for (const Pose& pose : kPoses) {
             SCOPED_TRACE(std::to_string(screen.wide) + "x" + std::to_string(screen.high) + " " + pose.name);
             const auto upright = drawFrom(folder + "/upright.plist", "tile.png", pose);
-            const std::vector<Pixel> uprightMiddles = texelMiddles();
             const auto turned = drawFrom(folder + "/turned.plist", "tile.png", pose);
             ASSERT_FALSE(upright.empty());
-            if (!screen.resampled) {
-                EXPECT_EQ(differingPixels(turned, upright), 0);
-                continue;
-            }
-            const std::vector<Pixel> turnedMiddles = texelMiddles();
-            for (size_t i = 0; i < turnedMiddles.size(); ++i) {
-                if (i / 7 != 2 || i % 7 < 2 || i % 7 > 4) continue;
-                const Pixel& a = turnedMiddles[i];
-                const Pixel& b = uprightMiddles[i];
-                EXPECT_TRUE(near(a, b.r, b.g, b.b, 24)) << "texel " << i % 7 << "," << i / 7 << ": " << a << " against " << b;
-            }
+            EXPECT_EQ(differingPixels(turned, upright), 0);
         }
         keep("turned_fixture_" + std::to_string(screen.wide));
     }
