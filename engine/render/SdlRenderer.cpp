@@ -658,6 +658,10 @@ bool SdlRenderer::drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, c
     if (oneToOne) {
         source.w = target.w = whole(u1 - u0);
         source.h = target.h = whole(v1 - v0);
+        // Rounding may put a frame that reaches the texture's edge a pixel past it: shifted
+        // back, it still covers all of its quad (a backdrop must leave no row unpainted).
+        source.x = std::max(0, std::min(source.x, entry.wide - source.w));
+        source.y = std::max(0, std::min(source.y, entry.high - source.h));
     } else {
         source.w = whole(u1) - source.x;
         source.h = whole(v1) - source.y;
@@ -728,6 +732,7 @@ bool SdlRenderer::drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, c
         SDL_SetTextureColorMod(sdl, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdl, 255);
     }
+    if (_inTarget) _targetGotResampled = true;
     if (_inTarget && _targetEntry && _targetEntry->paintedKnown) {
         const float x0 = static_cast<float>(seen.x), x1 = static_cast<float>(seen.x + seen.w);
         const float y0 = static_cast<float>(seen.y), y1 = static_cast<float>(seen.y + seen.h);
@@ -1000,6 +1005,7 @@ void SdlRenderer::beginTarget(Texture* target, const Size& designSize, bool clea
     if (!sdl) return;  // drawing goes on to the screen; nothing to capture into
     SDL_SetRenderTarget(_renderer, sdl);
     _inTarget = true;
+    if (clear) _targetGotResampled = false;
     _target = target;
     auto targetFound = _textures.find(target);
     _targetEntry = targetFound != _textures.end() ? targetFound->second.get() : nullptr;
@@ -1043,8 +1049,12 @@ void SdlRenderer::endTarget() {
                 // everywhere leaves at least 254. One plain pass the compiler can vectorise.
                 Uint32 common = 0xffffffffu;
                 for (size_t i = 0; i < count; ++i) common &= pixels[i];
+                // Resampled art is copied into the target 1:1, where SDL's blend (>> 8 for / 255)
+                // takes a level of alpha from each translucent sprite it lays over another: a
+                // capture of the screen comes out at 248 or so all over, opaque in all but name.
+                const Uint32 nearlyOpaque = _targetGotResampled ? 0xf0u : 0xfeu;
                 const bool whole = (common >> 24) == 0xff;
-                bool nearly = (common >> 24) >= 0xfe;
+                bool nearly = (common >> 24) >= nearlyOpaque;
                 if (nearly && !whole) {
                     for (size_t i = 0; i < count; ++i) pixels[i] |= 0xff000000u;
                     nearly = SDL_UpdateTexture(entry.sdl, nullptr, pixels.get(), wide * 4) == 0;

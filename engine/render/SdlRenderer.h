@@ -141,7 +141,8 @@ private:
     bool _inTarget = false;
     Texture* _target = nullptr;  // the render target of the pass in progress
     TextureEntry* _targetEntry = nullptr;
-    bool _drawingParts = false;  // drawPaintedParts is feeding its pieces through drawQuad
+    bool _drawingParts = false;
+    bool _targetGotResampled = false;  // resampled art copied into the target since its clear  // drawPaintedParts is feeding its pieces through drawQuad
 
     SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Alpha;

@@ -26,6 +26,9 @@ namespace {
 class ChangingApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
+        // Pacing only: a focus change (a loaded display may send one as the window opens)
+        // would stop the steps while the clock goes on.
+        Stage::getInstance()->setFocusHandler([](bool) {});
         Scene* scene = Scene::create();
         ColorLayer* layer = ColorLayer::create(Color4B{0, 0, 0, 255});
         scene->addChild(layer);
