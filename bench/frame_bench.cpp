@@ -3,7 +3,11 @@
 // (clear, the scene graph's walk, the geometry, the pixels, presenting). The art set is the one
 // start-up picks for the size.
 //
-//   frame_bench --screen peak|help [--size WxH] [--frames N] [--list]   (default 480x800, 60 frames)
+//   frame_bench --screen peak|help|flash|flash-half [--size WxH] [--frames N] [--list]
+//                                                         (default 480x800, 60 frames)
+//   flash: the peak frame under the season change's white flash at its height (opaque);
+//   flash-half: the same with the flash half faded in. Frames are drawn as the stage draws
+//   them: visited into a draw list, which is replayed into the renderer.
 //   --list prints the frame's quads in draw order (texture, blend, opacity, area in units)
 //   valgrind --tool=callgrind --instr-atstart=no build/bench/frame_bench --screen help --size 1080x1920 --frames 5
 //   (instructions per frame = total Ir / N; only the measured frames are instrumented)
@@ -23,7 +27,9 @@
 #include "engine/core/AffineTransform.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Stage.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Texture.h"
 #include "game/play/GameScene.h"
@@ -36,7 +42,7 @@ constexpr unsigned long long kSeed = 20240601;
 constexpr int kFramesBeforeFreeze = 10;
 
 int usage() {
-    std::fprintf(stderr, "usage: frame_bench --screen peak|help [--size WxH] [--frames N] [--list]\n");
+    std::fprintf(stderr, "usage: frame_bench --screen peak|help|flash|flash-half [--size WxH] [--frames N] [--list]\n");
     return 2;
 }
 
@@ -67,7 +73,8 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (screen != "peak" && screen != "help") return usage();
+    const bool flash = screen == "flash" || screen == "flash-half";
+    if (screen != "peak" && screen != "help" && !flash) return usage();
 
     std::string error;
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(wide, high, &error);
@@ -77,7 +84,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Stage* stage = Stage::getInstance();
-    if (screen == "peak") {
+    if (screen == "peak" || flash) {
         PeakPlay peak;
         if (!peak.build(2, &error)) {
             std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
@@ -85,6 +92,16 @@ int main(int argc, char** argv) {
         }
         peak.stage();
         for (int i = 0; i < kFramesBeforeFreeze; ++i) peak.frame();
+        if (flash) {
+            // The flash as the season change shows it, over the scene as it stands.
+            ColorLayer* layer = GameScene::getCurrent() ? GameScene::getCurrent()->getFlashLayer() : nullptr;
+            if (!layer) {
+                std::fprintf(stderr, "frame_bench: the play scene has no flash layer\n");
+                return 1;
+            }
+            layer->setVisible(true);
+            layer->setOpacity(screen == "flash" ? 255 : 128);
+        }
     } else {
         // The first run of the process opens the help page over itself.
         GameScene::setFirstPlay(true);
@@ -92,10 +109,13 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 60; ++i) stage->mainLoop(stage->getAnimationInterval());
     }
     Scene* scene = stage->getRunningScene();
+    DrawList drawList;
     auto draw = [&] {
-        renderer->beginFrame(stage->getVisibleSize(), Color4B{0, 0, 0, 255});
-        scene->visit(*renderer, AffineTransform::IDENTITY, 1);
-        renderer->endFrame();
+        drawList.beginFrame(stage->getVisibleSize(), Color4B{0, 0, 0, 255});
+        scene->visit(drawList, AffineTransform::IDENTITY, 1);
+        drawList.endFrame();
+        drawList.replay(*renderer);
+        drawList.clear();
     };
     draw();  // textures load on first use
     if (list) {

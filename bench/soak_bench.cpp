@@ -11,7 +11,11 @@
 //              [--trace-quiet K]
 //                         defaults: 20000 frames, seed 7, the bot, null renderer, 480x800;
 //                         --drawing draws with the software renderer, and the heaviest frame
-//                         is reported with what the screen was doing then;
+//                         is reported with what the screen was doing then; frames are also
+//                         timed in the frame thread's CPU time (what a display's refresh
+//                         budget is spent on, whatever else the machine runs), overall and
+//                         for each kind of moment (title, play, season flash, bonus leap,
+//                         dialog), each with its heaviest frame;
 //                         --seasons K: the season changes (its art swapped at once) at every
 //                         K-th frame of a run, inside the measured frame;
 //                         --taps K: a tap every K frames instead of the bot;
@@ -28,6 +32,7 @@
 //                         (ru_maxrss of the child), e.g. the program's own --autoplay mode
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +67,8 @@
 #include "game/app/AppDelegate.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/overlay/PoolExplosion.h"
+#include "game/panda/PandaSprite.h"
+#include "game/sprites/AnimatedSprite.h"
 #include "game/play/GameScene.h"
 #include "game/spawn/SpawnHandler.h"
 
@@ -81,7 +88,9 @@ long statusKilobytes(const char* key) {
     return -1;
 }
 
+// Whether the node and every one above it are visible (none: false).
 bool isShown(const Node* node) {
+    if (!node) return false;
     for (; node; node = node->getParent())
         if (!node->isVisible()) return false;
     return true;
@@ -138,6 +147,46 @@ int measureChild(char** argv) {
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
     return code == 0 ? 0 : 1;
 }
+
+// CPU time of the calling thread, in seconds.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// What a frame had on screen, for the frame-time report of each kind of moment.
+enum Moment { Title, Play, SeasonFlash, BonusLeap, Dialog, MomentCount };
+const char* const kMomentNames[MomentCount] = {"title", "play", "season flash", "bonus leap", "dialog"};
+
+Moment momentOf(const std::string& layer) {
+    if (layer == "HomeScene" || layer.empty()) return Title;
+    if (layer != "GameScene") return Dialog;
+    const GameScene* play = GameScene::getCurrent();
+    if (!play) return Play;
+    if (play->getFlashLayer() && isShown(play->getFlashLayer())) return SeasonFlash;
+    const PandaSprite* panda = play->getPanda();
+    if (panda && (panda->isAfterimageEnabled() || isShown(panda->getGhostSprite()) ||
+                  isShown(panda->getSavageSprite()) || isShown(panda->getStormSprite())))
+        return BonusLeap;
+    return Play;
+}
+
+// The frames of one kind of moment, with the heaviest and its frame number.
+struct MomentTimes {
+    FrameTimes times;
+    double worst = 0;
+    long worstFrame = -1;
+    long over = 0;
+    void add(double seconds, long frame) {
+        times.add(seconds);
+        if (seconds > 1.0 / 60) ++over;
+        if (seconds > worst) {
+            worst = seconds;
+            worstFrame = frame;
+        }
+    }
+};
 
 int usage(const char* problem) {
     std::fprintf(stderr,
@@ -205,6 +254,8 @@ int main(int argc, char** argv) {
     }
     FileUtils::getInstance()->setSearchPaths({BenchWorld::assetDir()});
     Store::getInstance()->open(store);
+    // As the programs write it: on the store's writer thread, not in the frame that changed it.
+    Store::getInstance()->setBackgroundWriting(true);
     Random::seed(seed);
     if (silentAudio) Audio::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
     HeadlessPlatform platform;
@@ -240,6 +291,14 @@ int main(int argc, char** argv) {
     // page's, whose picture is made over the frames after it.
     constexpr int kFirstRunFrames = 6;
     std::vector<std::pair<long, double>> firstRun;
+    FrameTimes cpuTimes;
+    cpuTimes.reserve(static_cast<size_t>(frames));
+    MomentTimes moments[MomentCount];
+    double cpuWorst = 0;
+    long cpuWorstFrame = -1;
+    std::string cpuWorstWhat;
+    long cpuSlowFrames = 0;
+    std::string cpuSlowList;  // the first few frames over 1/60 s of CPU, with what they showed
     for (long frame = 0; frame < frames; ++frame) {
         const std::string layer = topLayer();
         const Size visible = platform.getVisibleSize();
@@ -265,6 +324,7 @@ int main(int argc, char** argv) {
             CALLGRIND_ZERO_STATS;
         }
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
         bool seasonChanged = false;
         if (seasonsEvery > 0 && runFrame > 0 && runFrame % seasonsEvery == 0 && topLayer() == "GameScene") {
             if (GameScene* play = GameScene::getCurrent()) {
@@ -273,6 +333,7 @@ int main(int argc, char** argv) {
             }
         }
         platform.runFrames(1);
+        const double cpuTook = threadSeconds() - cpuStart;
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // The launch frame is start-up (timed by startup_bench): not one of the session's frames.
         const bool launch = frame == 0;
@@ -318,6 +379,24 @@ int main(int argc, char** argv) {
         wasPlaying = playing;
         if (play) highestLevel = std::max(highestLevel, play->getSpawnHandler()->getLevel());
         const int season = play ? play->getSeason() : -1;
+        if (!launch) {
+            const std::string shownLayer = topLayer();
+            const Moment moment = momentOf(shownLayer);
+            cpuTimes.add(cpuTook);
+            moments[moment].add(cpuTook, frame);
+            if (cpuTook > 1.0 / 60 && ++cpuSlowFrames <= 12) {
+                char line[160];
+                std::snprintf(line, sizeof line, "%s frame %ld %.1f ms (%s)", cpuSlowList.empty() ? "" : ";", frame,
+                              cpuTook * 1e3, kMomentNames[moment]);
+                cpuSlowList += line;
+            }
+            if (cpuTook > cpuWorst) {
+                cpuWorst = cpuTook;
+                cpuWorstFrame = frame;
+                cpuWorstWhat = std::string(kMomentNames[moment]) + ", " + (shownLayer.empty() ? "(no scene)" : shownLayer);
+                if (runFrame >= 0) cpuWorstWhat += ", frame " + std::to_string(runFrame) + " of a run";
+            }
+        }
         if (!launch && took > heaviest) {
             heaviest = took;
             heaviestFrame = frame;
@@ -349,6 +428,17 @@ int main(int argc, char** argv) {
                 times.percentile(99) * 1e6, times.worst() * 1e6);
     std::printf("heaviest frame: %.1f us at frame %ld (%s); frames over 16.7 ms: %ld\n", heaviest * 1e6,
                 heaviestFrame, heaviestWhat.c_str(), slowFrames);
+    std::printf("cpu frame time: median %.1f us, 99th %.1f us, worst %.1f us at frame %ld (%s); frames over 16.7 ms: %ld\n",
+                cpuTimes.median() * 1e6, cpuTimes.percentile(99) * 1e6, cpuWorst * 1e6, cpuWorstFrame,
+                cpuWorstWhat.c_str(), cpuSlowFrames);
+    if (cpuSlowFrames > 0) std::printf("cpu frames over 16.7 ms:%s%s\n", cpuSlowList.c_str(), cpuSlowFrames > 12 ? "; ..." : "");
+    for (int m = 0; m < MomentCount; ++m) {
+        const MomentTimes& kind = moments[m];
+        if (kind.times.size() == 0) continue;
+        std::printf("cpu %s: %zu frames, median %.1f us, 99th %.1f us, worst %.1f us at frame %ld; over 16.7 ms: %ld\n",
+                    kMomentNames[m], kind.times.size(), kind.times.median() * 1e6, kind.times.percentile(99) * 1e6,
+                    kind.worst * 1e6, kind.worstFrame, kind.over);
+    }
     std::printf("launch frame (start-up, not counted above): %.1f us\n", launchFrame * 1e6);
     std::printf("first run, from the frame that made it:");
     for (const auto& [at, time] : firstRun) std::printf(" frame %ld %.1f us;", at, time * 1e6);

@@ -190,8 +190,9 @@ void Stage::draw() {
 }
 
 void Stage::handOverDecodedTextures() {
-    // A few per frame: each is a copy of a whole picture into the renderer.
-    constexpr int TEXTURES_PER_FRAME = 2;
+    // One a frame: each is a copy of a whole picture into the renderer, which at a phone's
+    // scale (the art resampled to 3 pixels a unit) is tens of megabytes.
+    constexpr int TEXTURES_PER_FRAME = 1;
     if (_renderer && _renderer->isDrawing())
         TextureCache::getInstance()->handOverDecoded(_renderer, TEXTURES_PER_FRAME);
 }

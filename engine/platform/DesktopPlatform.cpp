@@ -19,6 +19,7 @@
 #include "engine/platform/DefaultFocusHandler.h"
 #include "engine/platform/HostOwnsDisplay.h"
 #include "engine/platform/HostedDisplay.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/TextureCache.h"
 
@@ -242,7 +243,7 @@ DesktopPlatform::Result DesktopPlatform::openWindow(const std::string& title, in
             _warnings.push_back("cannot load the window icon " + options.iconFile + ": " + IMG_GetError());
         }
     }
-    _renderer = SdlRenderer::createForWindow(_window, true, error);
+    _renderer = RendererChoice::createFromEnvironment(_window, _warnings, error);
     if (!_renderer) return Result::Failed;
     if (options.screenshotAfterFrames >= 0 || options.keepFrames) _renderer->setKeepFrames(true);
     Stage::getInstance()->setRenderer(_renderer.get());

@@ -25,8 +25,12 @@ public:
     bool isDrawing() const override { return true; }
     bool saveScreenshot(const std::string& path, std::string* error) override;
 
-    // Draws the list into `renderer`, beginFrame to endFrame.
+    // Draws the list into `renderer`, beginFrame to endFrame. Quads on the screen under an
+    // opaque solid quad over the whole visible area (a flash at its height) are left out.
     void replay(Renderer& renderer) const;
+    // The first command of the screen that can show: the last opaque full-screen solid quad
+    // outside render targets, or 0.
+    size_t firstShown() const;
     bool operator==(const DrawList& other) const;
     // Whether a command draws `texture` or draws into it.
     bool uses(const Texture* texture) const;

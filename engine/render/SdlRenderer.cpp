@@ -4,10 +4,16 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <new>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/PictureFit.h"
+#include "engine/render/ArtResampler.h"
+#include "engine/render/PixelBlender.h"
 #include "engine/render/TurnedSpriteRasterizer.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
@@ -24,6 +30,10 @@ struct SdlRenderer::TextureEntry {
     // Its pixels can be read where they lie (software renderer, streaming access): turned
     // sprites of it are drawn by TurnedSpriteRasterizer.
     bool lockable = false;
+    // Resampled to the screen's pixels per design unit when it loaded: upright quads of it at
+    // their own size are copied 1:1 (see drawUprightCopy).
+    bool resampled = false;
+    int wide = 0, high = 0;  // its pixels, as SDL holds them
     // A render target: the rectangles (its pixels) drawn into since it was last cleared to
     // transparent, outside which every pixel is transparent; unknown after a clear to a colour,
     // or once there are too many to be worth keeping apart.
@@ -38,6 +48,43 @@ namespace {
 constexpr size_t MAX_PAINTED_PARTS = 24;
 
 constexpr Uint32 FRAME_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
+// The screen's pixels per design unit, for pictures decoded ahead on the worker (the software
+// renderer of the screen sets it; 0: pictures are decoded as their files have them).
+std::atomic<float> g_artPixelsPerUnit{0.0f};
+
+// What a picture of `contentScale` pixels a unit is resampled by to show at `pixelsPerUnit`:
+// 0 when it is shown as it is.
+float resampleFactor(float pixelsPerUnit, float contentScale) {
+    if (!(pixelsPerUnit > 0) || !(contentScale > 0)) return 0;
+    const float factor = pixelsPerUnit / contentScale;
+    return ArtResampler::needed(factor) ? factor : 0;
+}
+
+// `image` resampled by `factor` into a new ARGB surface; none when that cannot be done. Leaves
+// `image` to the caller.
+SDL_Surface* resampled(SDL_Surface* image, float factor) {
+    // In the screen's own order of channels, so that the renderer's own blend (PixelBlender)
+    // can copy it.
+    SDL_Surface* source = image->format->format == FRAME_FORMAT ? image : SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
+    if (!source) return nullptr;
+    const int wide = ArtResampler::scaledSide(source->w, factor), high = ArtResampler::scaledSide(source->h, factor);
+    SDL_Surface* result = nullptr;
+    std::vector<uint8_t> bytes;
+    if (wide <= Texture::MAX_SIZE && high <= Texture::MAX_SIZE && SDL_LockSurface(source) == 0) {
+        const ArtResampler::Picture picture{source->w, source->h, source->pitch, static_cast<const uint8_t*>(source->pixels)};
+        const bool done = ArtResampler::resample(picture, wide, high, bytes);
+        SDL_UnlockSurface(source);
+        if (done) result = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, source->format->format);
+        if (result) {
+            for (int y = 0; y < high; ++y)
+                std::copy_n(bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(wide) * 4, static_cast<size_t>(wide) * 4,
+                            static_cast<Uint8*>(result->pixels) + static_cast<size_t>(y) * static_cast<size_t>(result->pitch));
+        }
+    }
+    if (source != image) SDL_FreeSurface(source);
+    return result;
+}
 
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -152,6 +199,33 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     return result;
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowWith(SDL_Window* window, const std::string& driver, bool vsync,
+                                                              std::string* error) {
+    if (!window) {
+        setError(error, "no window to draw into");
+        return nullptr;
+    }
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && driver == info.name) index = i;
+    }
+    if (index < 0) {
+        setError(error, "SDL has no render driver '" + driver + "'");
+        return nullptr;
+    }
+    Uint32 flags = driver == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags);
+    if (!renderer) {
+        setError(error, "cannot draw into the window with SDL's " + driver + " renderer: " + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    if (!result->initWith(renderer, nullptr, error)) return nullptr;
+    return result;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelsWide, int pixelsHigh,
                                                           std::string* error) {
     if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Texture::MAX_SIZE ||
@@ -218,6 +292,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             _lastSdl = entry->sdl;
             _lastOpaque = entry->opaque;
             _lastLockable = entry->lockable;
+            _lastEntry = entry;
             return entry->sdl;
         }
         // Pixels of another renderer: drop them and load our own.
@@ -225,7 +300,16 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     }
 
     SDL_Texture* sdl = nullptr;
-    bool opaque = false, lockable = false;
+    bool opaque = false, lockable = false, resampledArt = false;
+    // The software renderer keeps the art at the screen's own scale (the GPU ones filter as they draw).
+    const float factor = _software && !texture->isRenderTarget() ? resampleFactor(_screenScale, texture->getContentScale()) : 0;
+    std::unique_ptr<Texture::Pixels> decoded = texture->isRenderTarget() ? nullptr : texture->takeDecodedPixels();
+    // Decoded ahead at another scale than this screen's (another renderer's), or resampled
+    // before the upright copies of its turned frames could be made: decoded again from the file.
+    if (decoded && decoded->pixelsPerUnit != 0 &&
+        (decoded->pixelsPerUnit != _screenScale || factor == 0 || !texture->getUprightCopies().empty()) &&
+        !texture->getPath().empty())
+        decoded.reset();
     if (texture->isRenderTarget()) {
         sdl = SDL_CreateTexture(_renderer, FRAME_FORMAT, SDL_TEXTUREACCESS_TARGET,
                                 texture->getPixelsWide(), texture->getPixelsHigh());
@@ -238,7 +322,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             SDL_RenderClear(_renderer);
             SDL_SetRenderTarget(_renderer, previous);
         }
-    } else if (std::unique_ptr<Texture::Pixels> pixels = texture->takeDecodedPixels()) {
+    } else if (std::unique_ptr<Texture::Pixels> pixels = std::move(decoded)) {
         // Decoded ahead on another thread: only the copy into the renderer is left.
         const int depth = static_cast<int>(SDL_BITSPERPIXEL(pixels->format));
         if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels->bytes.data(), pixels->wide, pixels->high,
@@ -247,6 +331,15 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             if (!texture->getUprightCopies().empty()) {
                 image = withUprightCopies(image, *texture);
                 opaque = false;  // the annex around the copies is transparent
+            }
+            resampledArt = pixels->pixelsPerUnit != 0;
+            if (image && factor != 0 && !resampledArt) {
+                if (SDL_Surface* scaled = resampled(image, factor)) {
+                    SDL_FreeSurface(image);
+                    image = scaled;
+                    opaque = opaque && isOpaque(image);
+                    resampledArt = true;
+                }
             }
             if (image) {
                 sdl = makeTexture(image, opaque, lockable);
@@ -258,6 +351,13 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
         SDL_Surface* loaded = IMG_Load(texture->getPath().c_str());
         if (loaded && !texture->getUprightCopies().empty())
             loaded = withUprightCopies(loaded, *texture);
+        if (loaded && factor != 0) {
+            if (SDL_Surface* scaled = resampled(loaded, factor)) {
+                SDL_FreeSurface(loaded);
+                loaded = scaled;
+                resampledArt = true;
+            }
+        }
         if (SDL_Surface* image = loaded) {
             opaque = isOpaque(image);
             sdl = makeTexture(image, opaque, lockable);
@@ -276,6 +376,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     entry->sdl = sdl;
     entry->opaque = sdl && opaque;
     entry->lockable = sdl && lockable;
+    entry->resampled = sdl && resampledArt;
+    if (sdl) SDL_QueryTexture(sdl, nullptr, nullptr, &entry->wide, &entry->high);
     entry->paintedKnown = texture->isRenderTarget();  // cleared to transparent when made
     _textures[texture] = std::move(owned);
     texture->setBackendHandle(entry, [this](void* handle) {
@@ -285,6 +387,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     _lastSdl = sdl;
     _lastOpaque = entry->opaque;
     _lastLockable = entry->lockable;
+    _lastEntry = entry;
     return sdl;
 }
 
@@ -318,9 +421,19 @@ void SdlRenderer::prepareTexture(Texture* texture) {
     if (texture) textureFor(texture);
 }
 
-std::unique_ptr<Texture::Pixels> SdlRenderer::decodePixels(const std::string& path) {
+std::unique_ptr<Texture::Pixels> SdlRenderer::decodePixels(const std::string& path, float contentScale) {
     SDL_Surface* image = IMG_Load(path.c_str());
     if (!image) return nullptr;
+    // Resampled here, off the frame thread, to the scale the screen shows it at.
+    const float pixelsPerUnit = g_artPixelsPerUnit.load();
+    float resampledTo = 0;
+    if (const float factor = resampleFactor(pixelsPerUnit, contentScale)) {
+        if (SDL_Surface* scaled = resampled(image, factor)) {
+            SDL_FreeSurface(image);
+            image = scaled;
+            resampledTo = pixelsPerUnit;
+        }
+    }
     // A palette cannot travel in the pixels: such a picture comes over as ARGB.
     if (SDL_ISPIXELFORMAT_INDEXED(image->format->format)) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, FRAME_FORMAT, 0);
@@ -334,6 +447,7 @@ std::unique_ptr<Texture::Pixels> SdlRenderer::decodePixels(const std::string& pa
     pixels->pitch = image->pitch;
     pixels->format = image->format->format;
     pixels->opaque = isOpaque(image);
+    pixels->pixelsPerUnit = resampledTo;
     if (SDL_LockSurface(image) == 0) {
         const auto* bytes = static_cast<const uint8_t*>(image->pixels);
         pixels->bytes.assign(bytes, bytes + static_cast<size_t>(image->pitch) * static_cast<size_t>(image->h));
@@ -358,6 +472,7 @@ void SdlRenderer::forget(TextureEntry* entry) {
         _lastTexture = nullptr;
         _lastSdl = nullptr;
         _lastOpaque = false;
+        _lastEntry = nullptr;
     }
     if (entry->sdl) {
         if (entry->sdl == _batchTexture) {
@@ -381,6 +496,9 @@ void SdlRenderer::useScreenMapping() {
     const PictureFit fit =
         PictureFit::compute(Size(static_cast<float>(w), static_cast<float>(h)), visible, _safeInsets);
     _scale = fit.scale;
+    _screenScale = fit.scale;
+    _outputPixels = static_cast<float>(w) * static_cast<float>(h);
+    if (_software) g_artPixelsPerUnit.store(fit.scale);
     _outputLeft = fit.left;
     _outputHigh = fit.bottom;
     // Whatever lies outside the visible area stays off the bars.
@@ -421,6 +539,9 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
         }
     }
     if (!_drawingParts) ++_quads;
+    if (_software && sdl && _lastEntry && _lastEntry->sdl == sdl && _lastEntry->resampled &&
+        drawUprightCopy(sdl, *_lastEntry, quad, blend))
+        return;
     if (sdl != _batchTexture || blend != _batchBlend) {
         flush();
         _batchTexture = sdl;
@@ -452,6 +573,40 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
 
     if (_inTarget && _targetEntry && _targetEntry->paintedKnown) notePainted(corners);
 
+    // An opaque solid rectangle (a flash at its height) is a fill: blending at full alpha
+    // gives the same pixels, at the cost of a multiply per channel and pixel.
+    // A translucent one (a flash fading, a dialog's dim) is blended by the renderer itself, with
+    // SDL's arithmetic.
+    // Large ones on the screen only (a flash, a dim): small solid quads, and any inside a render
+    // target, stay one run of geometry, one draw call.
+    if (_software && !sdl && !_inTarget && blend == BlendMode::Alpha && isUprightRectangle(corners) &&
+        sameColour(corners) && corners[0].color.a > 0) {
+        const float x0 = std::min(corners[0].position.x, corners[1].position.x), x1 = std::max(corners[0].position.x, corners[1].position.x);
+        const float y0 = std::min(corners[0].position.y, corners[2].position.y), y1 = std::max(corners[0].position.y, corners[2].position.y);
+        if (std::fabs(x0) < 1.0e7f && std::fabs(x1) < 1.0e7f && std::fabs(y0) < 1.0e7f && std::fabs(y1) < 1.0e7f &&
+            (x1 - x0) * (y1 - y0) >= _outputPixels / 8) {
+            flush();
+            const SDL_Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+            if (area.w > 0 && area.h > 0 && corners[0].color.a != 255) {
+                if (fillOwn(area, corners[0].color)) {
+                    ++_drawCalls;
+                    return;
+                }
+                // The screen's pixels out of reach: SDL blends it as it would have.
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(_renderer, corners[0].color.r, corners[0].color.g, corners[0].color.b, corners[0].color.a);
+                SDL_RenderFillRect(_renderer, &area);
+                ++_drawCalls;
+            } else if (area.w > 0 && area.h > 0) {
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(_renderer, corners[0].color.r, corners[0].color.g, corners[0].color.b, 255);
+                SDL_RenderFillRect(_renderer, &area);
+                ++_drawCalls;
+            }
+            return;
+        }
+    }
+
     // SDL's software renderer fills triangles pixel by pixel at several times the cost of a
     // turned copy of the same rectangle: spinning fragments and leaping sprites go that way.
     if (_software && sdl && !isUprightRectangle(corners)) {
@@ -476,6 +631,160 @@ void SdlRenderer::drawQuad(Texture* texture, const Quad& quad, BlendMode blend) 
     _vertices.insert(_vertices.end(), corners, corners + 4);
     const int pattern[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
     _indices.insert(_indices.end(), pattern, pattern + 6);
+}
+
+bool SdlRenderer::drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, const Quad& quad, BlendMode blend) {
+    const QuadVertex* c = quad.corners;
+    // Corners 0 bl, 1 br, 2 tl, 3 tr on a rectangle, u along x and v along y, neither mirrored.
+    if (!(c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x)) return false;
+    if (!(c[0].u == c[2].u && c[1].u == c[3].u && c[0].v == c[1].v && c[2].v == c[3].v)) return false;
+    if (!(c[1].x > c[0].x && c[2].y > c[0].y && c[1].u > c[0].u && c[0].v > c[2].v)) return false;
+    for (int i = 1; i < 4; ++i) {
+        if (c[i].r != c[0].r || c[i].g != c[0].g || c[i].b != c[0].b || c[i].a != c[0].a) return false;
+    }
+    // On the screen (y down) and in the texture's pixels.
+    const float left = _outputLeft + c[0].x * _scale, right = _outputLeft + c[1].x * _scale;
+    const float top = _outputHigh - c[2].y * _scale, bottom = _outputHigh - c[0].y * _scale;
+    const float textureWide = static_cast<float>(entry.wide), textureHigh = static_cast<float>(entry.high);
+    const float u0 = c[0].u * textureWide, u1 = c[1].u * textureWide;
+    const float v0 = c[2].v * textureHigh, v1 = c[0].v * textureHigh;
+    for (float value : {left, right, top, bottom, u0, u1, v0, v1})
+        if (!(std::fabs(value) < 1.0e7f)) return false;  // far off any screen, or NaN
+    auto whole = [](float v) { return static_cast<int>(wholePixel(v)); };
+    // At its own size (the art resampled to this scale) the copy is 1:1, whole pixels to whole
+    // pixels, where SDL copies rows instead of scaling each pixel.
+    const bool oneToOne = std::fabs((u1 - u0) - (right - left)) < 0.5f && std::fabs((v1 - v0) - (bottom - top)) < 0.5f;
+    SDL_Rect source{whole(u0), whole(v0), 0, 0};
+    SDL_Rect target{whole(left), whole(top), 0, 0};
+    if (oneToOne) {
+        source.w = target.w = whole(u1 - u0);
+        source.h = target.h = whole(v1 - v0);
+        // Rounding may put a frame that reaches the texture's edge a pixel past it: shifted
+        // back, it still covers all of its quad (a backdrop must leave no row unpainted).
+        source.x = std::max(0, std::min(source.x, entry.wide - source.w));
+        source.y = std::max(0, std::min(source.y, entry.high - source.h));
+    } else {
+        source.w = whole(u1) - source.x;
+        source.h = whole(v1) - source.y;
+        target.w = whole(right) - target.x;
+        target.h = whole(bottom) - target.y;
+    }
+    // What can be seen: the clip rectangle (the picture between the bars), or the whole output.
+    SDL_Rect view{0, 0, 0, 0};
+    if (_inTarget) {
+        view.w = _target->getPixelsWide();
+        view.h = _target->getPixelsHigh();
+    } else {
+        SDL_GetRendererOutputSize(_renderer, &view.w, &view.h);
+    }
+    if (SDL_RenderIsClipEnabled(_renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(_renderer, &clip);
+        SDL_IntersectRect(&view, &clip, &view);
+    }
+    // The texture's own edge too: a frame never reaches past it, but rounding might.
+    const SDL_Rect pixels{0, 0, entry.wide, entry.high};
+    SDL_Rect seen{};
+    if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 || !SDL_IntersectRect(&target, &view, &seen))
+        return true;  // nothing of it on the screen
+    // The source cut as the target was: shifted alike at 1:1, in proportion when scaled (so
+    // that a backdrop reaching far past the screen is scaled only where it is seen, and never
+    // through a temporary surface of its whole size).
+    const double alongX = static_cast<double>(source.w) / target.w, alongY = static_cast<double>(source.h) / target.h;
+    auto cut = [](int from, int length, double along, int seenFrom, int seenLength, int targetFrom) {
+        const double a = from + (seenFrom - targetFrom) * along, b = a + seenLength * along;
+        const int first = static_cast<int>(std::floor(a + 1.0e-6)), last = static_cast<int>(std::ceil(b - 1.0e-6));
+        (void)length;
+        return std::pair<int, int>(first, std::max(1, last - first));
+    };
+    if (oneToOne) {
+        source.x += seen.x - target.x;
+        source.y += seen.y - target.y;
+        source.w = seen.w;
+        source.h = seen.h;
+    } else {
+        std::tie(source.x, source.w) = cut(source.x, source.w, alongX, seen.x, seen.w, target.x);
+        std::tie(source.y, source.h) = cut(source.y, source.h, alongY, seen.y, seen.h, target.y);
+    }
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&source, &pixels, &inside)) return true;
+    if (oneToOne && (inside.w != source.w || inside.h != source.h)) {
+        seen.x += inside.x - source.x;
+        seen.y += inside.y - source.y;
+        seen.w = inside.w;
+        seen.h = inside.h;
+    }
+    source = inside;
+
+    flush();
+    const bool copy = entry.opaque && blend == BlendMode::Alpha && c[0].a == 255;
+    const bool tinted = c[0].r != 255 || c[0].g != 255 || c[0].b != 255 || c[0].a != 255;
+    if (oneToOne && !copy && !tinted && blend == BlendMode::Alpha && entry.lockable && blendOwn(sdl, source, seen)) {
+        ++_drawCalls;
+        return true;
+    }
+    SDL_SetTextureBlendMode(sdl, copy ? SDL_BLENDMODE_NONE : sdlBlend(blend));
+    if (tinted) {
+        SDL_SetTextureColorMod(sdl, c[0].r, c[0].g, c[0].b);
+        SDL_SetTextureAlphaMod(sdl, c[0].a);
+    }
+    SDL_RenderCopy(_renderer, sdl, &source, &seen);
+    if (tinted) {
+        SDL_SetTextureColorMod(sdl, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdl, 255);
+    }
+    if (_inTarget) _targetGotResampled = true;
+    if (_inTarget && _targetEntry && _targetEntry->paintedKnown) {
+        const float x0 = static_cast<float>(seen.x), x1 = static_cast<float>(seen.x + seen.w);
+        const float y0 = static_cast<float>(seen.y), y1 = static_cast<float>(seen.y + seen.h);
+        SDL_Vertex corners[4]{};
+        corners[0].position = {x0, y1};
+        corners[1].position = {x1, y1};
+        corners[2].position = {x0, y0};
+        corners[3].position = {x1, y0};
+        notePainted(corners);
+    }
+    ++_drawCalls;
+    return true;
+}
+
+bool SdlRenderer::blendOwn(SDL_Texture* sdl, const SDL_Rect& source, const SDL_Rect& seen) {
+    if (_inTarget) return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(sdl, &format, nullptr, nullptr, nullptr) != 0 || format != FRAME_FORMAT) return false;
+    SDL_RenderFlush(_renderer);
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(sdl, nullptr, &texels, &texelPitch) != 0) return false;
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(texels) +
+                                                         static_cast<long>(source.y) * texelPitch + source.x * 4);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(screen->pixels) + static_cast<long>(seen.y) * screen->pitch +
+                                           seen.x * 4);
+    PixelBlender::blendCopy(from, texelPitch, {to, screen->pitch}, seen.w, seen.h);
+    SDL_UnlockTexture(sdl);
+    return true;
+}
+
+bool SdlRenderer::fillOwn(const SDL_Rect& area, const SDL_Color& colour) {
+    if (_inTarget) return false;
+    SDL_RenderFlush(_renderer);
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    SDL_Rect view{0, 0, screen->w, screen->h};
+    if (SDL_RenderIsClipEnabled(_renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(_renderer, &clip);
+        SDL_IntersectRect(&view, &clip, &view);
+    }
+    SDL_Rect seen{};
+    if (!SDL_IntersectRect(&area, &view, &seen)) return true;
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(screen->pixels) + static_cast<long>(seen.y) * screen->pitch +
+                                           seen.x * 4);
+    PixelBlender::blendSolid({to, screen->pitch}, seen.w, seen.h, colour.r, colour.g, colour.b, colour.a,
+                             screen->format->format == FRAME_FORMAT);
+    return true;
 }
 
 void SdlRenderer::notePainted(const SDL_Vertex* v) {
@@ -697,6 +1006,7 @@ void SdlRenderer::beginTarget(Texture* target, const Size& designSize, bool clea
     if (!sdl) return;  // drawing goes on to the screen; nothing to capture into
     SDL_SetRenderTarget(_renderer, sdl);
     _inTarget = true;
+    if (clear) _targetGotResampled = false;
     _target = target;
     auto targetFound = _textures.find(target);
     _targetEntry = targetFound != _textures.end() ? targetFound->second.get() : nullptr;
@@ -731,30 +1041,27 @@ void SdlRenderer::endTarget() {
         if (found != _textures.end() && found->second->sdl) {
             TextureEntry& entry = *found->second;
             entry.opaque = false;
-            SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, _target->getPixelsWide(),
-                                                                 _target->getPixelsHigh(), 32, FRAME_FORMAT);
-            if (pixels && SDL_RenderReadPixels(_renderer, nullptr, FRAME_FORMAT, pixels->pixels,
-                                               pixels->pitch) == 0) {
+            // Read into memory of our own, not zeroed first (the read fills every pixel).
+            const int wide = _target->getPixelsWide(), high = _target->getPixelsHigh();
+            const size_t count = static_cast<size_t>(wide) * static_cast<size_t>(high);
+            std::unique_ptr<Uint32[]> pixels(new (std::nothrow) Uint32[count]);
+            if (pixels && SDL_RenderReadPixels(_renderer, nullptr, FRAME_FORMAT, pixels.get(), wide * 4) == 0) {
                 // All the pixels ANDed together: alpha 255 everywhere leaves 255, 254 or 255
                 // everywhere leaves at least 254. One plain pass the compiler can vectorise.
                 Uint32 common = 0xffffffffu;
-                for (int y = 0; y < pixels->h; ++y) {
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
-                                                                      y * pixels->pitch);
-                    for (int x = 0; x < pixels->w; ++x) common &= row[x];
-                }
+                for (size_t i = 0; i < count; ++i) common &= pixels[i];
+                // Resampled art is copied into the target 1:1, where SDL's blend (>> 8 for / 255)
+                // takes a level of alpha from each translucent sprite it lays over another: a
+                // capture of the screen comes out at 248 or so all over, opaque in all but name.
+                const Uint32 nearlyOpaque = _targetGotResampled ? 0xf0u : 0xfeu;
                 const bool whole = (common >> 24) == 0xff;
-                bool nearly = (common >> 24) >= 0xfe;
+                bool nearly = (common >> 24) >= nearlyOpaque;
                 if (nearly && !whole) {
-                    for (int y = 0; y < pixels->h; ++y) {
-                        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
-                        for (int x = 0; x < pixels->w; ++x) row[x] |= 0xff000000u;
-                    }
-                    nearly = SDL_UpdateTexture(entry.sdl, nullptr, pixels->pixels, pixels->pitch) == 0;
+                    for (size_t i = 0; i < count; ++i) pixels[i] |= 0xff000000u;
+                    nearly = SDL_UpdateTexture(entry.sdl, nullptr, pixels.get(), wide * 4) == 0;
                 }
                 entry.opaque = nearly;
             }
-            if (pixels) SDL_FreeSurface(pixels);
             if (_lastTexture == _target) _lastOpaque = entry.opaque;
         }
     }

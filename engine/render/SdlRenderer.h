@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Texture.h"
 
+struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -32,6 +33,10 @@ public:
     // otherwise. None, with `error`, when neither can be created.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync,
                                                         std::string* error = nullptr);
+    // Draws into a window with SDL's render driver `driver` ("opengl", "software", ...). None,
+    // with `error`, when the driver is not there or cannot draw into the window.
+    static std::unique_ptr<SdlRenderer> createForWindowWith(SDL_Window* window, const std::string& driver, bool vsync,
+                                                            std::string* error = nullptr);
     // Draws into an off-screen ARGB surface with SDL's software renderer; needs no video
     // subsystem. For headless screenshots, tests and benchmarks.
     static std::unique_ptr<SdlRenderer> createOffscreen(int pixelsWide, int pixelsHigh,
@@ -72,8 +77,9 @@ public:
     // Pictures this renderer decoded itself, on the frame thread, at their first draw: what
     // decoding ahead (TextureCache::preload) is there to avoid.
     long getFrameDecodeCount() const { return _frameDecodes; }
-    // Decodes a PNG into ARGB pixels; safe on any thread.
-    static std::unique_ptr<Texture::Pixels> decodePixels(const std::string& path);
+    // Decodes a PNG into ARGB pixels; safe on any thread. With the software renderer the
+    // picture is resampled to the screen's pixels per design unit (from its `contentScale`).
+    static std::unique_ptr<Texture::Pixels> decodePixels(const std::string& path, float contentScale);
     // Makes the texture cache decode ahead with decodePixels.
     static void installPixelDecoder();
 
@@ -107,6 +113,17 @@ private:
     // was cleared to transparent (elsewhere its pixels would leave the screen as it is); false
     // when that is not known or the quad is not such a quad (then it is drawn whole).
     bool drawPaintedParts(Texture* texture, const Quad& quad, BlendMode blend);
+    // An upright quad of a resampled texture (software renderer), copied with one SDL_RenderCopy
+    // of whole-pixel rectangles cut to what can be seen: 1:1 when it is drawn at its own size,
+    // through SDL's scaler otherwise; false when the quad is not such a quad (mirrored, turned,
+    // shaded unevenly), which then goes the general way.
+    bool drawUprightCopy(SDL_Texture* sdl, const TextureEntry& entry, const Quad& quad, BlendMode blend);
+    // `source` of a lockable ARGB texture blended onto the screen's pixels at `seen` (same size)
+    // by PixelBlender; false when the screen's pixels cannot be reached (then SDL copies it).
+    bool blendOwn(SDL_Texture* sdl, const SDL_Rect& source, const SDL_Rect& seen);
+    // A translucent solid rectangle blended onto the screen's pixels by PixelBlender; false
+    // when they cannot be reached.
+    bool fillOwn(const SDL_Rect& area, const SDL_Color& colour);
     // Notes the pixels `quad` covers in the target of the pass in progress.
     void notePainted(const SDL_Vertex* corners);
 
@@ -120,6 +137,8 @@ private:
 
     // Current mapping from design units to output pixels.
     float _scale = 1;
+    float _screenScale = 1;  // the screen's, which the art is resampled to (not a target's)
+    float _outputPixels = 0;  // the screen's pixels in all
     float _outputLeft = 0;  // the pillarbox bar, in pixels
     float _outputHigh = 0;
     Size _screenDesignSize{480, 800};
@@ -127,7 +146,8 @@ private:
     bool _inTarget = false;
     Texture* _target = nullptr;  // the render target of the pass in progress
     TextureEntry* _targetEntry = nullptr;
-    bool _drawingParts = false;  // drawPaintedParts is feeding its pieces through drawQuad
+    bool _drawingParts = false;
+    bool _targetGotResampled = false;  // resampled art copied into the target since its clear  // drawPaintedParts is feeding its pieces through drawQuad
 
     SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Alpha;
@@ -141,6 +161,7 @@ private:
     SDL_Texture* _lastSdl = nullptr;
     bool _lastOpaque = false;
     bool _lastLockable = false;
+    TextureEntry* _lastEntry = nullptr;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 

@@ -49,6 +49,8 @@ public:
         int pitch = 0;
         uint32_t format = 0;
         bool opaque = false;  // every pixel fully opaque
+        // Resampled to this many pixels per design unit (a screen's own scale); 0: the file's.
+        float pixelsPerUnit = 0;
         std::vector<uint8_t> bytes;
     };
     void setDecodedPixels(std::unique_ptr<Pixels> pixels) { _decoded = std::move(pixels); }

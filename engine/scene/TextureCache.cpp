@@ -65,18 +65,19 @@ void TextureCache::setPixelDecoder(PixelDecoder decoder) {
 void TextureCache::preload(const std::vector<std::string>& files) {
     for (const std::string& file : files) addImage(file);
     if (!_decoder) return;
-    std::vector<std::string> paths;
+    std::vector<std::pair<std::string, float>> paths;
     for (const auto& [path, texture] : _textures) {
         if (!texture->isRenderTarget() && !texture->getPath().empty() && !texture->getBackendHandle() &&
             !texture->hasDecodedPixels())
-            paths.push_back(path);
+            paths.emplace_back(path, texture->getContentScale());
     }
     std::lock_guard<std::mutex> lock(_mutex);
-    for (std::string& path : paths) {
-        const bool known = std::find(_queue.begin(), _queue.end(), path) != _queue.end() ||
+    for (auto& entry : paths) {
+        const std::string& path = entry.first;
+        const bool known = std::any_of(_queue.begin(), _queue.end(), [&](const auto& queued) { return queued.first == path; }) ||
                            std::any_of(_decoded.begin(), _decoded.end(),
                                        [&](const auto& done) { return done.first == path; });
-        if (!known) _queue.push_back(std::move(path));
+        if (!known) _queue.push_back(std::move(entry));
     }
     if (_queue.empty() || _decoding) return;
     // The last worker has finished (it clears _decoding as it leaves): collect it, start anew.
@@ -89,12 +90,12 @@ void TextureCache::preload(const std::vector<std::string>& files) {
 void TextureCache::work() {
     std::unique_lock<std::mutex> lock(_mutex);
     while (!_stop && !_queue.empty()) {
-        std::string path = std::move(_queue.front());
+        auto [path, contentScale] = std::move(_queue.front());
         _queue.pop_front();
         ++_inFlight;
         PixelDecoder decoder = _decoder;
         lock.unlock();
-        std::unique_ptr<Texture::Pixels> pixels = decoder(path);
+        std::unique_ptr<Texture::Pixels> pixels = decoder(path, contentScale);
         lock.lock();
         --_inFlight;
         if (pixels && !_stop) _decoded.emplace_back(std::move(path), std::move(pixels));

@@ -28,7 +28,10 @@ class Renderer;
 class TextureCache {
 public:
     // Decodes a file's pixels; must be safe to call on another thread. None on failure.
-    using PixelDecoder = std::function<std::unique_ptr<Texture::Pixels>(const std::string& path)>;
+    // `contentScale` is the texture's (its art set's pixels per design unit), for a renderer
+    // that keeps pictures at the screen's own scale.
+    using PixelDecoder =
+        std::function<std::unique_ptr<Texture::Pixels>(const std::string& path, float contentScale)>;
 
     static TextureCache* getInstance();
 
@@ -71,7 +74,7 @@ private:
     // textures, whose reference counts belong to the frame thread.
     mutable std::mutex _mutex;
     std::condition_variable _changed;
-    std::deque<std::string> _queue;
+    std::deque<std::pair<std::string, float>> _queue;  // path, content scale
     std::deque<std::pair<std::string, std::unique_ptr<Texture::Pixels>>> _decoded;
     size_t _inFlight = 0;
     bool _decoding = false;

@@ -133,6 +133,44 @@ TEST_F(SdlRendererTest, DesignUnitsMapToPixelsWithYUpOnEveryScreenSize) {
     }
 }
 
+// Art of the 2x set on a 1080-pixel screen (2.25 pixels a unit) is resampled when it loads:
+// an upright sprite of it lands where its quad says, at its own size (copied 1:1), enlarged
+// or shrunk (through SDL's scaler), its four colours in their places.
+TEST_F(SdlRendererTest, ResampledArtDrawsInPlaceAtAnySize) {
+    // 16x16 quadrants inside a transparent border: not opaque, so blended as sprites are.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    const Uint32 colours[4] = {SDL_MapRGBA(surface->format, 255, 0, 0, 255), SDL_MapRGBA(surface->format, 0, 255, 0, 255),
+                               SDL_MapRGBA(surface->format, 0, 0, 255, 255),
+                               SDL_MapRGBA(surface->format, 255, 255, 255, 255)};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            SDL_Rect pixel{x, y, 1, 1};
+            const bool border = x == 0 || y == 0 || x == 15 || y == 15;
+            SDL_FillRect(surface, &pixel, border ? 0 : colours[(y < 8 ? 0 : 2) + (x < 8 ? 0 : 1)]);
+        }
+    }
+    const std::string path = outputFolder() + "/quadrants_2x.png";
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    useScreen(1080, 1920);
+    RefPtr<Texture> texture = pngTexture(path);
+    ASSERT_TRUE(texture);
+    texture->setContentScale(2);  // 8x8 design units
+    for (float side : {8.0f, 32.0f, 5.0f, 120.0f}) {
+        SCOPED_TRACE("a side of " + std::to_string(side) + " units");
+        const float x0 = 200, y0 = 300, x1 = x0 + side, y1 = y0 + side;
+        _renderer->beginFrame(Size(480, 853.33f), Color4B{40, 40, 40, 255});
+        _renderer->drawQuad(texture.get(), texturedQuad(x0, y0, x1, y1), BlendMode::Alpha);
+        _renderer->endFrame();
+        const float q = side / 4;
+        EXPECT_TRUE(near(atDesign(x0 + q, y1 - q), 255, 0, 0, 8)) << "top left: " << atDesign(x0 + q, y1 - q);
+        EXPECT_TRUE(near(atDesign(x1 - q, y1 - q), 0, 255, 0, 8)) << "top right: " << atDesign(x1 - q, y1 - q);
+        EXPECT_TRUE(near(atDesign(x0 + q, y0 + q), 0, 0, 255, 8)) << "bottom left: " << atDesign(x0 + q, y0 + q);
+        EXPECT_TRUE(near(atDesign(x1 - q, y0 + q), 255, 255, 255, 8)) << "bottom right: " << atDesign(x1 - q, y0 + q);
+        EXPECT_TRUE(near(atDesign(x1 + 2, y0 + q), 40, 40, 40, 0)) << "beside it: " << atDesign(x1 + 2, y0 + q);
+    }
+}
+
 TEST_F(SdlRendererTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall) {
     RefPtr<Texture> a = pngTexture(sampleSheet("sample-plain.png"));
     RefPtr<Texture> b = pngTexture(sampleSheet("sample-turned-trimmed.png"));
