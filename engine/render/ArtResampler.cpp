@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+// Android draws with SDL's GPU renderer, which filters as it draws, and its NDK build has no
+// stb: there art is scaled at draw time, as before, and this resampler is left out.
+#ifndef __ANDROID__
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 // Debian's libstb-dev: the build names its folder (a cross build sees nothing else of
 // /usr/include); a plain native compile finds it under stb/.
@@ -9,6 +12,7 @@
 #include <stb_image_resize.h>
 #else
 #include <stb/stb_image_resize.h>
+#endif
 #endif
 
 namespace engine {
@@ -19,10 +23,18 @@ int ArtResampler::scaledSide(int pixels, float factor) {
 }
 
 bool ArtResampler::needed(float factor) {
+#ifdef __ANDROID__
+    (void)factor;
+    return false;
+#endif
     return factor > 0 && std::fabs(factor - 1.0f) > 1.0e-4f && factor < MAX_FACTOR;
 }
 
 bool ArtResampler::resample(const Picture& picture, int wide, int high, std::vector<uint8_t>& out) {
+#ifdef __ANDROID__
+    (void)picture, (void)wide, (void)high, (void)out;
+    return false;
+#else
     if (!picture.bytes || picture.wide <= 0 || picture.high <= 0 || wide <= 0 || high <= 0 ||
         picture.pitch < picture.wide * 4)
         return false;
@@ -33,6 +45,7 @@ bool ArtResampler::resample(const Picture& picture, int wide, int high, std::vec
     return stbir_resize_uint8_generic(picture.bytes, picture.wide, picture.high, picture.pitch, out.data(), wide,
                                       high, wide * 4, 4, kAlphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
                                       STBIR_COLORSPACE_LINEAR, nullptr) != 0;
+#endif
 }
 
 }  // namespace engine
