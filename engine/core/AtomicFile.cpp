@@ -81,10 +81,12 @@ int createUnique(const std::string& prefix, std::string& name, int& code) {
     if (fd < 0) return fd;
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     // mkstemp makes the file private (0600); a saved file gets the permissions any new file of
-    // the user would have, as before.
+    // the user would have, as before, but never fewer than the owner's reading and writing: a
+    // mask that takes those too (the browser build's C library starts with 0777) would leave a
+    // store that no later launch can read.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, (0666 & ~mask) | S_IRUSR | S_IWUSR);
     name.assign(pattern.data());
     return fd;
 }

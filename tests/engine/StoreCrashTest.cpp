@@ -593,6 +593,26 @@ TEST_F(StoreCrashTest, WithoutHardLinksThePreviousGenerationIsACopyAndTheFileNev
 
 // Two processes replacing one file at once (what two copies of an older build did to one store):
 // each has temporary files of its own, so no write fails on the other's or removes it.
+TEST_F(StoreCrashTest, ASavedFileFollowsTheUmaskButTheOwnerCanAlwaysReadAndWriteIt) {
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    };
+    // 0777 is the browser build's starting mask: with it a save once came out as mode 0.
+    const Case cases[] = {{022, 0644}, {077, 0600}, {0777, 0600}, {0, 0666}};
+    const mode_t before = ::umask(0);
+    for (const Case& c : cases) {
+        ::umask(c.umask);
+        const std::string file = dir.path() + "/mode-" + std::to_string(c.umask) + ".txt";
+        std::string error;
+        EXPECT_TRUE(engine::AtomicFile::write(file, "high_score 1\n", &error)) << error;
+        struct stat saved {};
+        ASSERT_EQ(::stat(file.c_str(), &saved), 0) << file;
+        EXPECT_EQ(saved.st_mode & 0777, c.mode) << "umask " << std::oct << c.umask;
+    }
+    ::umask(before);
+}
+
 TEST_F(StoreCrashTest, TwoWritersOfOneFileNeverShareATemporaryFile) {
     const std::string file = dir.path() + "/shared.txt";
     auto writer = [&](char mark) {
