@@ -7,7 +7,9 @@
 #   driver: twinstalks-driver.exe runs a seeded autoplay twice (equal each time, and equal to the
 #           native build's, or the first line that differs is shown), a screenshot of the title
 #           (equal to the native one's pixels within a small tolerance) and a store written by
-#           one run and read back by the next
+#           one run and read back by the next, the generation before it kept beside it and
+#           stale temporary files removed, and a second copy on a store the first holds
+#           refused (exit 2)
 #   window: TwinStalks.exe, unpacked from the zip, in a window on Xvfb takes a screenshot of the
 #           title by itself, which must match the native headless one the same way, and keeps its
 #           store in %APPDATA%
@@ -111,6 +113,58 @@ test_driver() {
   grep -q '"stats.runs":41' "$results/store-read.out" || fail "the store did not keep stats.runs ($(head -c 600 "$results/store-read.out"))"
   grep -q '"vorka_music_opt":false' "$results/store-read.out" || fail "the store did not keep the music switch"
   echo "the store kept what the first run wrote"
+
+  echo "== Windows driver: the previous generation, and what killed writers left"
+  # What a writer killed mid-save leaves: temporary files of the old and the new naming and a
+  # folder at such a name, beside a file of the user's and one that only looks like ours.
+  printf 'left' >"$store/store.txt.tmp"
+  printf 'left' >"$store/store.txt.tmp.Ab12Cd"
+  mkdir "$store/last.replay.tmp.Zz99Yy"
+  printf 'mine' >"$store/notes.txt"
+  printf 'mine' >"$store/store.txt.tmp.notours"
+  printf 'frames 2\nstore set stats.runs 42\nframes 2\n' >"$results/store-again.txt"
+  run_driver "$results/store-again.out" --headless --store "$(winpath "$store")" --script "$(winpath "$results/store-again.txt")"
+  grep -qx 'i stats.runs 42' "$store/store.txt" || fail "the newest save is not in store.txt ($(head -c 300 "$store/store.txt"))"
+  [ -f "$store/store.txt.previous" ] || fail "no previous generation beside store.txt ($(ls "$store" | tr '\n' ' '))"
+  grep -qx 'i stats.runs 41' "$store/store.txt.previous" ||
+    fail "store.txt.previous is not the generation before ($(head -c 300 "$store/store.txt.previous"))"
+  local left
+  left=$(cd "$store" && ls -d ./*.tmp* 2>/dev/null | grep -vx './store.txt.tmp.notours' || true)
+  [ -z "$left" ] || fail "temporary files were left in the store: $left"
+  [ -f "$store/notes.txt" ] && [ -f "$store/store.txt.tmp.notours" ] || fail "files that were not temporaries of the store were removed"
+  echo "store.txt holds the new save, store.txt.previous the one before; only the stale temporaries went"
+
+  echo "== Windows driver: a second copy on the same store"
+  # The first copy holds the store from before its first run until it ends; its first line of
+  # output says it is running. It is stopped long before it could finish its runs.
+  "$wine" "$driver" --assets "$assets_win" --store "$(winpath "$store")" --autoplay 100000 --seed 1 \
+    >"$results/holder.out" 2>"$results/holder.err" &
+  local holder=$! status=0
+  pids+=("$holder")
+  for _ in $(seq 1200); do
+    [ -s "$results/holder.out" ] && break
+    kill -0 "$holder" 2>/dev/null || fail "the first copy ended early ($(head -c 2000 "$results/holder.err"))"
+    sleep 0.1
+  done
+  [ -s "$results/holder.out" ] || fail "the first copy printed no run in 120 s"
+  "$wine" "$driver" --assets "$assets_win" --headless --store "$(winpath "$store")" \
+    --script "$(winpath "$results/store-read.txt")" >"$results/second.out" 2>"$results/second.err" || status=$?
+  [ "$status" -eq 2 ] || fail "a second copy on a held store exited $status, not 2 ($(head -c 2000 "$results/second.err"))"
+  grep -q 'already open' "$results/second.err" || fail "the second copy did not say why ($(head -c 2000 "$results/second.err"))"
+  kill -0 "$holder" 2>/dev/null || fail "the first copy ended while the second one ran"
+  # A copy that is killed leaves no lock behind: the next one starts (once Wine has seen the
+  # first one go).
+  kill "$holder"
+  wait "$holder" 2>/dev/null || true
+  for _ in $(seq 120); do
+    status=0
+    "$wine" "$driver" --assets "$assets_win" --headless --store "$(winpath "$store")" \
+      --script "$(winpath "$results/store-read.txt")" >"$results/after.out" 2>"$results/after.err" || status=$?
+    [ "$status" -ne 2 ] && break
+    sleep 0.5
+  done
+  [ "$status" -eq 0 ] || fail "after the first copy was killed the next one exited $status ($(head -c 2000 "$results/after.err"))"
+  echo "the second copy exited 2 while the first held the store; after the first was killed the next one ran"
 }
 
 test_window() {
