@@ -64,6 +64,14 @@ std::unique_ptr<SdlRenderer> RendererChoice::create(SDL_Window* window, Wish wis
         said(std::string("software (") + ENVIRONMENT + "=software)");
         return softwareRenderer(window, error);
     }
+    // A video driver without a screen (offscreen, for tests and screenshots of the launch a
+    // phone runs) has nothing a GPU would show: probing OpenGL there only makes and drops an EGL
+    // context on Mesa's CPU rasterizer, whose unloaded driver keeps its allocations.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (wish == Wish::Automatic && (driver == "offscreen" || driver == "dummy")) {
+        said("software (the " + driver + " video driver has no screen)");
+        return softwareRenderer(window, error);
+    }
     std::string glError;
     std::unique_ptr<SdlRenderer> gl = SdlRenderer::createForWindowWith(window, "opengl", true, &glError);
     if (gl) {
