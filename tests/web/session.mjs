@@ -2,6 +2,7 @@
 // viewport whose game state can be read and polled, and looks at the pictures it draws.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,6 +12,9 @@ import { PNG } from 'pngjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const shots = path.join(root, 'build-web', 'test-shots');
+// Made here, once, for every test file: node runs the files in any order, and a fresh clone has
+// no such folder until the first of them writes a picture.
+mkdirSync(shots, { recursive: true });
 export const driver = process.env.TWINSTALKS_DRIVER || path.join(root, 'build', 'apps', 'twinstalks');
 
 // A phone in portrait: 720x1600 pixels, the shape of most current phones (visible height 1067).
