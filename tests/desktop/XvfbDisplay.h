@@ -26,8 +26,10 @@ public:
             dup2(quiet, 1);
             dup2(quiet, 2);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: an X server resets when its last client leaves and refuses connections
+            // meanwhile, so on a loaded machine the next case's window found no display.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

@@ -40,7 +40,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Wine's desktop process, started by the first program, keeps the display it was started with:
 # every Wine run here has the same Xvfb display, from the start.
 command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/setup windows installs it)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$results/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$results/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$results/display" ] && break; sleep 0.1; done
 [ -s "$results/display" ] || fail "Xvfb did not start"
