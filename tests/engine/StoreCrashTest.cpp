@@ -626,13 +626,48 @@ TEST_F(StoreCrashTest, TwoWritersOfOneFileNeverShareATemporaryFile) {
             return failures;
         };
     };
-    ChildResult results[2];
-    std::thread first([&] { results[0] = runInChild(writer('a')); });
-    std::thread second([&] { results[1] = runInChild(writer('b')); });
-    first.join();
-    second.join();
-    EXPECT_EQ(results[0].text, "");
-    EXPECT_EQ(results[1].text, "");
+    // Both children are forked from this one thread and only then waited for: a fork while
+    // another thread runs may copy a lock that thread held (the sanitizers' allocator's), and
+    // the child then waits for it for ever.
+    struct Child {
+        pid_t pid = -1;
+        int out = -1;
+    };
+    auto start = [&](char mark) {
+        Child child;
+        int fds[2];
+        if (::pipe(fds) != 0) return child;
+        child.pid = ::fork();
+        if (child.pid == 0) {
+            ::close(fds[0]);
+            const std::string failures = writer(mark)();
+            for (size_t done = 0; done < failures.size();) {
+                const ssize_t n = ::write(fds[1], failures.data() + done, failures.size() - done);
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        child.out = fds[0];
+        return child;
+    };
+    auto finish = [](const Child& child) {
+        if (child.pid < 0) return std::string("could not start a writer");
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(child.out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+        ::close(child.out);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "the writer died\n";
+        return text;
+    };
+    const Child first = start('a');
+    const Child second = start('b');
+    EXPECT_EQ(finish(first), "");
+    EXPECT_EQ(finish(second), "");
     const std::string last = readFile(file);
     EXPECT_TRUE(last == std::string(4096, 'a') || last == std::string(4096, 'b'));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
